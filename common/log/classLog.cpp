@@ -1,0 +1,346 @@
+#include "common/log/classLog.h"
+
+#include "common/error/Failure.h"
+#include "common/module/Module.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+#include <cstdio>
+
+namespace talvo {
+namespace {
+
+const QString levelNames[] = {QStringLiteral("Info"), QStringLiteral("Warning"), QStringLiteral("ERROR"),
+                              QStringLiteral("VerInfo")};
+
+// Log files of this suite's deliverables; the clean-up touches nothing else in LOGS.
+const QRegularExpression familyLogName(
+    QStringLiteral("^(Rostavia|TalvoObjectControl|TalvoDirImport|Tidemark)_\\d{8}_\\d{6}\\.LOG$"));
+
+constexpr qint64 plentyOfSpace = 500'000'000;
+constexpr qint64 littleSpace = 100'000'000;
+
+float secondsSinceMidnight(const QDateTime& now)
+{
+    return static_cast<float>(now.time().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+// The default text of a single-precision number: up to seven significant digits.
+QString singleText(float value)
+{
+    return QString::number(static_cast<double>(value), 'g', 7);
+}
+
+// "###0.0#####": at least one digit on each side of the point, at most six after it.
+QString elapsedText(double seconds)
+{
+    QString text = QString::number(seconds, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
+        text.chop(1);
+    if (text == QLatin1String("-0.0"))
+        text = QStringLiteral("0.0");
+    return text;
+}
+
+QString lineOf(QChar c, int count)
+{
+    return QString(count, c);
+}
+
+bool commandLineAsksForDebug()
+{
+    const QStringList arguments = QCoreApplication::instance() != nullptr ? QCoreApplication::arguments()
+                                                                          : QStringList();
+    for (const QString& argument : arguments)
+        if (argument.toLower().contains(QLatin1String("debug")))
+            return true;
+    return false;
+}
+
+qint64 folderSize(const QString& folder)
+{
+    qint64 size = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden);
+    while (files.hasNext()) {
+        files.next();
+        size += files.fileInfo().size();
+    }
+    return size;
+}
+
+// "###,###" of the system's locale, with nothing for zero.
+QString groupedMegabytes(qint64 bytes)
+{
+    const qint64 megabytes = qRound64(static_cast<double>(bytes) / 1'000'000.0);
+    return megabytes == 0 ? QString() : QLocale().toString(megabytes);
+}
+
+bool tracerAttached()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines)
+        if (line.startsWith("TracerPid:"))
+            return line.mid(10).trimmed().toInt() != 0;
+    return false;
+}
+
+} // namespace
+
+LogSettings LogSettings::forThisModule()
+{
+    LogSettings settings;
+    settings.moduleFolder = Module::folder();
+    settings.moduleName = Module::name();
+    settings.versionText = Module::versionText();
+    settings.debugOutput = commandLineAsksForDebug();
+    settings.fallbackFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                              + QStringLiteral("/Ardentel/Talvo");
+    return settings;
+}
+
+classLog::classLog(LogSettings settings)
+    : m_settings(std::move(settings))
+{
+    m_strLogFile = getLogFileName();
+    m_fDebugOutput = m_settings.debugOutput;
+    nLogLevel = LogLevel::Error;
+    if (QFileInfo(m_strLogFolder).absolutePath() != QDir(m_settings.moduleFolder).absolutePath())
+        log(QStringLiteral("Cannot write LOGS beside %1; logging to %2").arg(m_settings.moduleFolder, m_strLogFolder),
+            LogLevel::Warning, QStringLiteral("[classLog]Class_Initialize"));
+    checkSizeOfLogs();
+}
+
+classLog::~classLog() = default;
+
+void classLog::log(const QString& strLineToLog, int nLevel, const QString& strProc)
+{
+    if (m_fDebugOutput) {
+        const QString line = m_settings.moduleName + QStringLiteral(":(") + strProc + QStringLiteral(") ")
+                             + strLineToLog + QLatin1Char('\n');
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+    }
+    const bool passes = nLevel == LogLevel::VerInfo ? nLogLevel == 2
+                        : nLevel == LogLevel::Info  ? nLogLevel >= 2
+                                                    : true;
+    if (passes)
+        logToFile(strLineToLog, nLevel, strProc);
+}
+
+bool classLog::DebugMode() const
+{
+    // A developer stepping through the program under a debugger gets failing steps
+    // run again; every other run goes on with the next step.
+    static const bool underDebugger = tracerAttached();
+    return underDebugger;
+}
+
+void classLog::logToFile(const QString& strLineToLog, int nLevel, const QString& strProc)
+{
+    if (nLevel < LogLevel::Info || nLevel > LogLevel::VerInfo) {
+        reportOwnFailure(QStringLiteral("logToFile"), QStringLiteral("Subscript out of range"));
+        return;
+    }
+    const QString tag = strProc.isEmpty() ? QString(20, QLatin1Char(' ')) : strProc;
+    if (!m_oLogStream)
+        openLogFile();
+    if (!m_oLogStream)
+        return;
+    const QDateTime now = platform::Clock::instance().now();
+    writeLine(now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ')
+              + levelNames[nLevel].rightJustified(7) + QStringLiteral(":(")
+              + tag.left(45).rightJustified(45) + QStringLiteral(") ") + m_strIndent + strLineToLog);
+}
+
+void classLog::openLogFile()
+{
+    auto file = std::make_unique<QFile>(m_strLogFile);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        reportOwnFailure(QStringLiteral("logToFile"),
+                         QStringLiteral("Cannot open the log file %1: %2").arg(m_strLogFile, file->errorString()));
+        return;
+    }
+    m_oLogStream = std::move(file);
+    const QDateTime now = platform::Clock::instance().now();
+    writeLine(QString());
+    writeLine(lineOf(QLatin1Char('*'), 120));
+    writeLine(m_settings.moduleName + QStringLiteral(" Version: ") + m_settings.versionText
+              + QStringLiteral("   Started: ") + QLocale().toString(now, QLocale::ShortFormat));
+    writeLine(lineOf(QLatin1Char('*'), 120));
+}
+
+void classLog::writeLine(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + "\r\n";
+    if (m_oLogStream->write(bytes) != bytes.size() || !m_oLogStream->flush())
+        reportOwnFailure(QStringLiteral("logToFile"), m_oLogStream->errorString());
+}
+
+// The log reports its own trouble through itself, once: a file that never opens must
+// not send the report of its failure round and round.
+void classLog::reportOwnFailure(const QString& tag, const QString& description)
+{
+    if (m_reportingOwnFailure)
+        return;
+    m_reportingOwnFailure = true;
+    log(QStringLiteral("Err.Number = %1 Err.Description = %2").arg(unspecifiedFailureNumber).arg(description),
+        LogLevel::Error, tag);
+    m_reportingOwnFailure = false;
+}
+
+QString classLog::getLogFileName()
+{
+    const QString besideModule = QDir(m_settings.moduleFolder).filePath(QStringLiteral("LOGS"));
+    QString folder = besideModule;
+    const bool usable = QDir().mkpath(folder) && QFileInfo(folder).isWritable();
+    if (!usable && !m_settings.fallbackFolder.isEmpty()) {
+        folder = QDir(m_settings.fallbackFolder).filePath(QStringLiteral("LOGS"));
+        QDir().mkpath(folder);
+    }
+    m_strLogFolder = folder;
+    return QDir(folder).filePath(m_settings.moduleName + QLatin1Char('_')
+                                 + platform::Clock::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss"))
+                                 + QStringLiteral(".LOG"));
+}
+
+void classLog::checkSizeOfLogs()
+{
+    const QString tag = QStringLiteral("[classLog]checkSizeOfLogs");
+    const QStorageInfo drive(m_strLogFolder);
+    const qint64 freeBytes = drive.isValid() ? drive.bytesAvailable() : 0;
+    const qint64 totalBytes = drive.isValid() ? drive.bytesTotal() : 0;
+    int days = 14;
+    if (freeBytes > plentyOfSpace)
+        days = 30;
+    else if (freeBytes < littleSpace)
+        days = 10;
+    const QDateTime cutoff = platform::Clock::instance().now().addDays(-days);
+
+    log(QStringLiteral("Removing logs older than ") + QLocale().toString(cutoff, QLocale::ShortFormat)
+            + QStringLiteral(" - Log Directory Size: ")
+            + QLocale().toString(static_cast<double>(folderSize(m_strLogFolder)) / 1'000'000.0, 'f', 1)
+            + QStringLiteral(" MB   ") + groupedMegabytes(freeBytes) + QStringLiteral(" MB Free   ")
+            + groupedMegabytes(totalBytes) + QStringLiteral(" MB Total "),
+        LogLevel::Info, tag);
+
+    QDirIterator files(m_strLogFolder, QDir::Files);
+    while (files.hasNext()) {
+        files.next();
+        const QFileInfo file = files.fileInfo();
+        if (!familyLogName.match(file.fileName()).hasMatch() || file.lastModified() >= cutoff)
+            continue;
+        if (file.absoluteFilePath() == QFileInfo(m_strLogFile).absoluteFilePath())
+            continue;
+        if (!QFile::remove(file.absoluteFilePath()))
+            log(QStringLiteral("Err.Number = %1 Err.Description = Cannot remove %2")
+                    .arg(unspecifiedFailureNumber)
+                    .arg(file.fileName()),
+                LogLevel::Error, tag);
+    }
+}
+
+void classLog::enterProc(const QString& strProc)
+{
+    const float start = secondsSinceMidnight(platform::Clock::instance().now());
+    qint16 n = 0;
+    while (m_dictProcStart.contains(strProc + QLatin1Char('_') + QString::number(n)))
+        ++n;
+    const QString key = strProc + QLatin1Char('_') + QString::number(n);
+    m_dictProcStart.insert(key, start);
+    log(QStringLiteral("Entering ") + key, LogLevel::Info, strProc);
+    ++m_nIndentLevel;
+    m_strIndent = QString(2 * m_nIndentLevel, QLatin1Char(' '));
+}
+
+void classLog::exitProc(const QString& strProc)
+{
+    int n = 0;
+    while (m_dictProcStart.contains(strProc + QLatin1Char('_') + QString::number(n)))
+        ++n;
+    --n;
+    const float end = secondsSinceMidnight(platform::Clock::instance().now());
+    m_nIndentLevel = std::max(0, m_nIndentLevel - 1);
+    m_strIndent = QString(2 * m_nIndentLevel, QLatin1Char(' '));
+
+    const QString key = strProc + QLatin1Char('_') + QString::number(n);
+    QString text = QStringLiteral("Exiting  ") + key;
+    const auto found = m_dictProcStart.constFind(key);
+    if (found != m_dictProcStart.constEnd()) {
+        const float start = found.value();
+        text += QStringLiteral(" Start: ") + singleText(start) + QStringLiteral(" End: ") + singleText(end)
+                + QStringLiteral(" - Elapsed: ") + elapsedText(static_cast<double>(end - start));
+        m_dictProcStart.erase(found);
+    }
+    log(text, LogLevel::Info, strProc);
+}
+
+void classLog::dumpRecordsets(DumpableRecordset* rsDump, const QString& strProcedure)
+{
+    if (rsDump == nullptr || !rsDump->isOpen() || rsDump->bof() || rsDump->eof())
+        return;
+    log(lineOf(QLatin1Char('*'), 80), LogLevel::VerInfo, strProcedure);
+    log(QStringLiteral("Object Recordset Dump"), LogLevel::VerInfo, strProcedure);
+    log(lineOf(QLatin1Char('*'), 80), LogLevel::VerInfo, strProcedure);
+    while (!rsDump->eof()) {
+        for (int i = 0; i < rsDump->fieldCount(); ++i) {
+            const QVariant value = rsDump->fieldValue(i);
+            log(rsDump->fieldName(i).leftJustified(32) + QStringLiteral("    ")
+                    + (value.isNull() ? QString() : value.toString()),
+                LogLevel::VerInfo, strProcedure);
+        }
+        rsDump->moveNext();
+        log(lineOf(QLatin1Char('-'), 80), LogLevel::VerInfo, strProcedure);
+    }
+    rsDump->moveFirst();
+}
+
+void classLog::dumpDictionary(const Dictionary& dictDump, const QString& strProcedure)
+{
+    log(QStringLiteral("Dumping dictionary..."), LogLevel::Info, strProcedure);
+    for (const auto& [key, item] : dictDump.entries()) {
+        QString shown;
+        if (item.metaType() == QMetaType::fromType<Dictionary>())
+            shown = QStringLiteral("Dictionary...");
+        else if (auto formatted = m_itemFormatter ? m_itemFormatter(item) : std::nullopt)
+            shown = *formatted;
+        else
+            shown = item.toString();
+        log(key.rightJustified(53) + QStringLiteral("    ") + shown, LogLevel::Info, strProcedure);
+    }
+}
+
+void classLog::dumpCommandObject(const DumpableCommand& oCommand, const QString& strProcedure)
+{
+    log(lineOf(QLatin1Char('*'), 80), LogLevel::VerInfo, strProcedure);
+    log(QStringLiteral("Command Object Dump: ") + oCommand.commandText(), LogLevel::VerInfo, strProcedure);
+    log(lineOf(QLatin1Char('*'), 80), LogLevel::VerInfo, strProcedure);
+    for (int i = 0; i < oCommand.parameterCount(); ++i)
+        log(oCommand.parameterName(i).leftJustified(31) + QStringLiteral("    ")
+                + oCommand.parameterValue(i).toString(),
+            LogLevel::VerInfo, strProcedure);
+    log(lineOf(QLatin1Char('*'), 80), LogLevel::VerInfo, strProcedure);
+}
+
+void classLog::closeLog()
+{
+    m_oLogStream.reset();
+    m_strLogFile = getLogFileName();
+}
+
+classLog& oLog()
+{
+    static classLog log(LogSettings::forThisModule());
+    return log;
+}
+
+} // namespace talvo
