@@ -80,7 +80,9 @@ qint64 folderSize(const QString& folder)
 QString groupedMegabytes(qint64 bytes)
 {
     const qint64 megabytes = qRound64(static_cast<double>(bytes) / 1'000'000.0);
-    return megabytes == 0 ? QString() : QLocale().toString(megabytes);
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return megabytes == 0 ? QString() : locale.toString(megabytes);
 }
 
 bool tracerAttached()
@@ -219,12 +221,7 @@ void classLog::checkSizeOfLogs()
     const QStorageInfo drive(m_strLogFolder);
     const qint64 freeBytes = drive.isValid() ? drive.bytesAvailable() : 0;
     const qint64 totalBytes = drive.isValid() ? drive.bytesTotal() : 0;
-    int days = 14;
-    if (freeBytes > plentyOfSpace)
-        days = 30;
-    else if (freeBytes < littleSpace)
-        days = 10;
-    const QDateTime cutoff = platform::Clock::instance().now().addDays(-days);
+    const QDateTime cutoff = platform::Clock::instance().now().addDays(-daysToKeepLogs(freeBytes));
 
     log(QStringLiteral("Removing logs older than ") + QLocale().toString(cutoff, QLocale::ShortFormat)
             + QStringLiteral(" - Log Directory Size: ")
@@ -247,6 +244,15 @@ void classLog::checkSizeOfLogs()
                     .arg(file.fileName()),
                 LogLevel::Error, tag);
     }
+}
+
+int classLog::daysToKeepLogs(qint64 freeBytes)
+{
+    if (freeBytes > plentyOfSpace)
+        return 30;
+    if (freeBytes < littleSpace)
+        return 10;
+    return 14;
 }
 
 void classLog::enterProc(const QString& strProc)

@@ -87,6 +87,9 @@ public:
 
     QString logFolder() const { return m_strLogFolder; }
 
+    // Old logs are kept longer when the drive has room and shorter when it is nearly full.
+    static int daysToKeepLogs(qint64 freeBytes);
+
 private:
     void openLogFile();
     void logToFile(const QString& strLineToLog, int nLevel, const QString& strProc);
