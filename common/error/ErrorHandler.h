@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/error/Failure.h"
+#include "platform/Failure.h"
 #include "common/log/classLog.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "common/log/classLog.h"
 
-#include "common/error/Failure.h"
+#include "platform/Failure.h"
 #include "common/module/Module.h"
 #include "platform/Clock.h"
 

@@ -1,6 +1,6 @@
 #include "common/splash/frmSplash.h"
 
-#include "common/error/Failure.h"
+#include "platform/Failure.h"
 #include "common/localize/Localize.h"
 #include "platform/EventPump.h"
 

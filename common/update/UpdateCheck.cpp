@@ -1,6 +1,6 @@
 #include "common/update/UpdateCheck.h"
 
-#include "common/error/Failure.h"
+#include "platform/Failure.h"
 #include "common/registry/RegistryAPI.h"
 #include "platform/DesktopOpener.h"
 #include "platform/HttpClient.h"

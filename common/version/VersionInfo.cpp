@@ -1,6 +1,6 @@
 #include "common/version/VersionInfo.h"
 
-#include "common/error/Failure.h"
+#include "platform/Failure.h"
 #include "common/version/ElfFile.h"
 
 #include <QFileInfo>

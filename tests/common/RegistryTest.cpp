@@ -1,6 +1,6 @@
 #include "common/registry/RegistryAPI.h"
 
-#include "common/error/Failure.h"
+#include "platform/Failure.h"
 #include "common/log/classLog.h"
 #include "platform/Registry.h"
 #include "tests/support/TestFolder.h"

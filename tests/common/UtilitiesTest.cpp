@@ -1,6 +1,6 @@
 #include "common/util/Utilities.h"
 
-#include "common/error/Failure.h"
+#include "platform/Failure.h"
 #include "common/registry/RegistryAPI.h"
 #include "common/util/Priority.h"
 #include "platform/DesktopOpener.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/PlatformExport.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <exception>
@@ -7,14 +10,17 @@
 namespace talvo {
 
 // A failure raised to the caller's error handler: the number and description that
-// the error lines of the log carry.
-class Failure : public std::exception {
+// the error lines of the log carry. Exported, so that a failure thrown in one library
+// is caught as the same type in another.
+class TALVO_PLATFORM_EXPORT Failure : public std::exception {
 public:
     Failure(int number, QString description, QString source = {})
         : m_number(number), m_description(std::move(description)), m_source(std::move(source)),
           m_what(m_description.toUtf8())
     {
     }
+
+    ~Failure() override;
 
     int number() const { return m_number; }
     const QString& description() const { return m_description; }

@@ -1,0 +1,7 @@
+#include "platform/Failure.h"
+
+namespace talvo {
+
+Failure::~Failure() = default;
+
+} // namespace talvo
