@@ -22,6 +22,7 @@ enum class DataType : int {
     VarWChar = 202,
     LongVarWChar = 203,
     VarBinary = 204,
+    LongVarBinary = 205,
 };
 
 enum class ParameterDirection : int { Input = 1, Output = 2, InputOutput = 3, ReturnValue = 4 };
@@ -32,12 +33,18 @@ enum class CursorLocation : int { Server = 2, Client = 3 };
 enum class ObjectState : int { Closed = 0, Open = 1 };
 enum class SearchDirection : int { Forward = 1, Backward = -1 };
 
+// What a row set's absolute position reads when it stands on no row.
+inline constexpr int positionUnknown = -1;
+inline constexpr int positionBof = -2;
+inline constexpr int positionEof = -3;
+
 // Error numbers that callers test.
 namespace ErrorNumber {
 inline constexpr int Fail = static_cast<int>(0x80004005u);            // server missing or unreachable
 inline constexpr int LoginRefused = static_cast<int>(0x80040E4Du);    // the server refused the login
 inline constexpr int ErrorsInCommand = static_cast<int>(0x80040E14u); // the server failed the statement
 inline constexpr int ItemNotFound = 3265;    // no field or parameter of that name or index
+inline constexpr int BadArgument = 3001;     // an argument out of range, such as an unknown bookmark
 inline constexpr int NoCurrentRecord = 3021; // at BOF or EOF, or the row was deleted
 inline constexpr int WrongType = 3421;       // a value that does not convert to the declared type
 inline constexpr int ObjectClosed = 3704;    // operation on a closed connection or row set

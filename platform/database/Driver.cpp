@@ -1,13 +1,17 @@
 #include "platform/database/Driver.h"
 
+#include "platform/database/OdbcSession.h"
+
 #include <QHash>
 
 namespace talvo::db {
 namespace {
 
+// The ODBC driver is part of the layer; others register themselves.
 QHash<QString, std::shared_ptr<Driver>>& drivers()
 {
-    static QHash<QString, std::shared_ptr<Driver>> registered;
+    static QHash<QString, std::shared_ptr<Driver>> registered{
+        {QStringLiteral("odbc"), std::make_shared<odbc::Driver>()}};
     return registered;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlatformExport.h"
+#include "platform/database/DatabaseExport.h"
 #include "platform/database/DataTypes.h"
 
 #include <QList>
@@ -62,7 +62,7 @@ struct ServerMessage {
 // An open session with one server database. Every failure is thrown as a talvo::Failure
 // with one of ErrorNumber's numbers (a failed statement: ErrorsInCommand with the
 // server's text).
-class TALVO_PLATFORM_EXPORT Session {
+class TALVO_DATABASE_EXPORT Session {
 public:
     virtual ~Session();
 
@@ -94,7 +94,7 @@ struct ServerTarget {
 };
 
 // Opens sessions for one kind of server.
-class TALVO_PLATFORM_EXPORT Driver {
+class TALVO_DATABASE_EXPORT Driver {
 public:
     virtual ~Driver();
     // Throws Fail when the server is missing or unreachable, LoginRefused when it
@@ -104,7 +104,7 @@ public:
 
 // The drivers known to this process, by name. The embedded server registers itself
 // when the program starts; the ODBC driver is always there.
-class TALVO_PLATFORM_EXPORT DriverRegistry {
+class TALVO_DATABASE_EXPORT DriverRegistry {
 public:
     static void add(const QString& name, std::shared_ptr<Driver> driver);
     static std::shared_ptr<Driver> find(const QString& name);

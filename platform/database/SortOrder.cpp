@@ -1,0 +1,64 @@
+#include "platform/database/SortOrder.h"
+
+#include "platform/database/LayerFailures.h"
+#include "platform/database/ValueOrder.h"
+
+#include <algorithm>
+
+namespace talvo::db {
+namespace {
+
+QString withoutBrackets(const QString& name)
+{
+    if (name.size() >= 2 && name.startsWith(u'[') && name.endsWith(u']'))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+} // namespace
+
+SortOrder SortOrder::parse(const QString& text, const RowSet& rows)
+{
+    static const QLatin1String ascending(" ASC");
+    static const QLatin1String descending(" DESC");
+    SortOrder sort;
+    if (text.trimmed().isEmpty())
+        return sort;
+    for (const QString& part : text.split(u',')) {
+        QString name = part.trimmed();
+        bool isDescending = false;
+        if (name.endsWith(descending, Qt::CaseInsensitive)) {
+            isDescending = true;
+            name.chop(descending.size());
+        } else if (name.endsWith(ascending, Qt::CaseInsensitive)) {
+            name.chop(ascending.size());
+        }
+        name = withoutBrackets(name.trimmed());
+        if (name.isEmpty())
+            fail::badArgument(QStringLiteral("\"%1\" is no valid sort.").arg(text));
+        const auto column = rows.columnIndex(name);
+        if (!column)
+            fail::itemNotFound(name);
+        sort.m_keys.append({*column, isDescending});
+    }
+    return sort;
+}
+
+std::vector<int> SortOrder::arrange(std::vector<int> order, const RowSet& rows) const
+{
+    if (m_keys.isEmpty()) {
+        std::sort(order.begin(), order.end());
+        return order;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+        for (const Key& key : m_keys) {
+            const int comparison = compareValues(rows.value(left, key.column), rows.value(right, key.column));
+            if (comparison != 0)
+                return key.descending ? comparison > 0 : comparison < 0;
+        }
+        return false;
+    });
+    return order;
+}
+
+} // namespace talvo::db

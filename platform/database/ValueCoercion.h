@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/database/DataTypes.h"
+
+#include <QVariant>
+
+namespace talvo::db {
+
+// The value as a field or parameter of the declared type holds it: a GUID in its
+// canonical text, numbers as numbers, bits as Booleans. A null QVariant stays null
+// (SQL NULL). Throws WrongType when the value does not convert.
+QVariant coerceToType(const QVariant& value, DataType type);
+
+} // namespace talvo::db

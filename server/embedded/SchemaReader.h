@@ -1,0 +1,13 @@
+#pragma once
+
+#include "server/dialect/Dialect.h"
+
+namespace talvo::server {
+
+class SqliteDatabase;
+
+// The declared type of every column of the database's tables and views, as the
+// translator needs it.
+SchemaInfo readSchemaInfo(SqliteDatabase& database);
+
+} // namespace talvo::server

@@ -1,0 +1,257 @@
+#include "server/embedded/SqliteDatabase.h"
+
+#include "platform/Failure.h"
+#include "server/dialect/Dialect.h"
+#include "server/embedded/CommandError.h"
+#include "server/embedded/ServerFunctions.h"
+#include "server/embedded/SqlType.h"
+
+#include <QFile>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace talvo::server {
+namespace {
+
+const QString timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+
+// Another connection's commit holds the file only briefly.
+constexpr int lockWaitMilliseconds = 2000;
+
+[[noreturn]] void raiseSqliteError(sqlite3* handle)
+{
+    raiseCommandError(QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_extended_errcode(handle));
+}
+
+void bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// Values as the schema stores them: Booleans as 0 and 1, times as text, GUIDs in their
+// canonical text.
+void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(statement, index, value.toLongLong());
+        return;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case QMetaType::QUuid:
+        bindText(statement, index, value.toUuid().toString(QUuid::WithBraces).toUpper());
+        return;
+    case QMetaType::QDateTime:
+        bindText(statement, index, SqliteDatabase::timestampText(value.toDateTime()));
+        return;
+    case QMetaType::QDate:
+        bindText(statement, index, SqliteDatabase::timestampText(value.toDate().startOfDay()));
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QString text = value.toString();
+        bindText(statement, index, canonicalGuid(text).value_or(text));
+        return;
+    }
+    }
+}
+
+QVariant readValue(sqlite3_stmt* statement, int column, std::optional<db::DataType> declared)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: {
+        const qint64 number = sqlite3_column_int64(statement, column);
+        if (declared == db::DataType::Boolean)
+            return number != 0;
+        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            return int(number);
+        return number;
+    }
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                               sqlite3_column_bytes(statement, column));
+        if (declared == db::DataType::DBTimeStamp) {
+            const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (moment.isValid())
+                return moment;
+        }
+        return text;
+    }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                          sqlite3_column_bytes(statement, column));
+    default:
+        return {};
+    }
+}
+
+// The type of a column that declares none (an expression), from the value it holds.
+db::ColumnInfo describeByValue(QString name, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+        return {std::move(name), db::DataType::Integer, 4};
+    case QMetaType::LongLong:
+        return {std::move(name), db::DataType::BigInt, 8};
+    case QMetaType::Double:
+        return {std::move(name), db::DataType::Double, 8};
+    case QMetaType::QByteArray:
+        return {std::move(name), db::DataType::VarBinary, 0};
+    default:
+        return {std::move(name), db::DataType::VarWChar, 0};
+    }
+}
+
+class PreparedStatement {
+public:
+    PreparedStatement(sqlite3* handle, const QString& sql) : m_handle(handle)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &m_statement, &tail) != SQLITE_OK)
+            raiseSqliteError(handle);
+        if (!m_statement)
+            raiseCommandError(QStringLiteral("The command text holds no statement."));
+        if (!QByteArray(tail).trimmed().isEmpty())
+            raiseCommandError(QStringLiteral("The command text holds more than one statement."));
+    }
+
+    ~PreparedStatement() { sqlite3_finalize(m_statement); }
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    void bind(const QList<QVariant>& values)
+    {
+        if (sqlite3_bind_parameter_count(m_statement) != values.size())
+            raiseCommandError(QStringLiteral("The statement has %1 parameter markers but %2 values were given.")
+                                  .arg(sqlite3_bind_parameter_count(m_statement))
+                                  .arg(values.size()));
+        for (int i = 0; i < values.size(); ++i)
+            bindValue(m_statement, i + 1, values[i]);
+    }
+
+    db::ResultSet run()
+    {
+        db::ResultSet result;
+        const int columnCount = sqlite3_column_count(m_statement);
+        result.hasRows = columnCount > 0;
+        QList<std::optional<SqlType>> declaredTypes;
+        for (int column = 0; column < columnCount; ++column) {
+            const char* declared = sqlite3_column_decltype(m_statement, column);
+            declaredTypes.append(declared ? parseSqlType(QString::fromUtf8(declared)) : std::nullopt);
+        }
+
+        const int changesBefore = sqlite3_total_changes(m_handle);
+        int status = SQLITE_ROW;
+        while ((status = sqlite3_step(m_statement)) == SQLITE_ROW) {
+            QList<QVariant> row;
+            row.reserve(columnCount);
+            for (int column = 0; column < columnCount; ++column) {
+                const auto& declared = declaredTypes[column];
+                row.append(readValue(m_statement, column, declared ? std::optional(declared->type) : std::nullopt));
+            }
+            result.rows.append(std::move(row));
+        }
+        if (status != SQLITE_DONE)
+            raiseSqliteError(m_handle);
+
+        for (int column = 0; column < columnCount; ++column)
+            result.columns.append(describeColumn(column, declaredTypes[column], result.rows));
+        // Counted with the changes a view's trigger makes, so that a write through a view
+        // reports the rows it changed.
+        if (!result.hasRows)
+            result.rowsAffected = sqlite3_total_changes(m_handle) - changesBefore;
+        return result;
+    }
+
+private:
+    db::ColumnInfo describeColumn(int column, const std::optional<SqlType>& declared,
+                                  const QList<QList<QVariant>>& rows) const
+    {
+        QString name = QString::fromUtf8(sqlite3_column_name(m_statement, column));
+        if (declared)
+            return {std::move(name), declared->type, declared->size};
+        for (const QList<QVariant>& row : rows)
+            if (!row[column].isNull())
+                return describeByValue(std::move(name), row[column]);
+        return {std::move(name), db::DataType::VarWChar, 0};
+    }
+
+    sqlite3* m_handle;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString& path, OpenMode mode)
+{
+    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle, flags, nullptr) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        sqlite3_close(m_handle);
+        throw Failure(db::ErrorNumber::Fail, QStringLiteral("Cannot open the database %1: %2").arg(path, reason));
+    }
+    sqlite3_extended_result_codes(m_handle, 1);
+    sqlite3_busy_timeout(m_handle, lockWaitMilliseconds);
+    try {
+        installServerFunctions(m_handle);
+    } catch (...) {
+        sqlite3_close(m_handle);
+        throw;
+    }
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    // An open transaction is rolled back.
+    sqlite3_close_v2(m_handle);
+}
+
+db::ResultSet SqliteDatabase::execute(const QString& sql, const QList<QVariant>& values)
+{
+    PreparedStatement statement(m_handle, sql);
+    statement.bind(values);
+    return statement.run();
+}
+
+void SqliteDatabase::executeScript(const QString& script)
+{
+    if (sqlite3_exec(m_handle, script.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseSqliteError(m_handle);
+}
+
+QString SqliteDatabase::timestampText(const QDateTime& moment)
+{
+    return moment.toString(timestampFormat);
+}
+
+} // namespace talvo::server

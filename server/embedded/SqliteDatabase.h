@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/database/Driver.h"
+#include "server/ServerExport.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+namespace talvo::server {
+
+// A connection to one server database file, with the functions and collations its
+// schema and the translated statements use. Statement failures are thrown as
+// ErrorsInCommand with SQLite's text.
+class TALVO_SERVER_EXPORT SqliteDatabase {
+public:
+    enum class OpenMode { Existing, Create };
+
+    // Throws Fail when the file cannot be opened (or, for Existing, does not exist).
+    SqliteDatabase(const QString& path, OpenMode mode);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Runs one statement, binding the values to its "?" marks in order. Column types come
+    // from the declared types; a column without one takes the type of its first value.
+    db::ResultSet execute(const QString& sql, const QList<QVariant>& values = {});
+    // Runs statements separated by ";", without values.
+    void executeScript(const QString& script);
+
+    // How a date and time is stored: text that sorts in time order.
+    static QString timestampText(const QDateTime& moment);
+
+private:
+    sqlite3* m_handle = nullptr;
+};
+
+// Runs work that is undone as a whole when it fails, inside a transaction or not.
+template <typename Work>
+auto atomically(SqliteDatabase& database, Work&& work)
+{
+    database.executeScript(QStringLiteral("SAVEPOINT atomic_work"));
+    try {
+        auto result = work();
+        database.executeScript(QStringLiteral("RELEASE atomic_work"));
+        return result;
+    } catch (...) {
+        database.executeScript(QStringLiteral("ROLLBACK TO atomic_work; RELEASE atomic_work"));
+        throw;
+    }
+}
+
+} // namespace talvo::server

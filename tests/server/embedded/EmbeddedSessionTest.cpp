@@ -1,0 +1,84 @@
+#include "tests/server/embedded/EmbeddedServerFixture.h"
+
+#include "platform/database/ServerFailure.h"
+
+namespace talvo::test {
+namespace {
+
+using EmbeddedSessionTest = EmbeddedServerFixture;
+
+const QString ticket = QStringLiteral("{8F3A1C22-5B6D-4E7F-9A01-23456789ABCD}");
+
+TEST_F(EmbeddedSessionTest, AServerWithoutADatabaseIsUnreachable)
+{
+    EXPECT_EQ(failureNumberOf([&] { open(folder.filePath(QStringLiteral("TALVO9.db"))); }), db::ErrorNumber::Fail);
+    const QString notADatabase = folder.write(QStringLiteral("junk.db"), QByteArray(4096, 'x'));
+    EXPECT_EQ(failureNumberOf([&] { open(notADatabase); }), db::ErrorNumber::Fail);
+}
+
+TEST_F(EmbeddedSessionTest, LoginRefusedSwitchRefusesNewSessions)
+{
+    controls().setLoginRefused(true);
+    EXPECT_EQ(failureNumberOf([&] { open(); }), db::ErrorNumber::LoginRefused);
+    controls().setLoginRefused(false);
+    EXPECT_NE(open(), nullptr);
+}
+
+TEST_F(EmbeddedSessionTest, FailedStatementsReportTheServerText)
+{
+    try {
+        run(QStringLiteral("SELECT RoutingRuleObjectId FROM [vw_NoRule]"));
+        FAIL() << "the statement ran";
+    } catch (const db::ServerFailure& failure) {
+        EXPECT_EQ(failure.number(), db::ErrorNumber::ErrorsInCommand);
+        EXPECT_TRUE(failure.description().contains(QLatin1String("vw_NoRule"))) << failure.description().toStdString();
+        ASSERT_EQ(failure.records().size(), 1);
+    }
+    EXPECT_EQ(failureNumberOf([&] { run(QStringLiteral("SELECT ? FROM Servers"), {}); }), db::ErrorNumber::ErrorsInCommand);
+}
+
+TEST_F(EmbeddedSessionTest, WritesReportTheRowsTheyChanged)
+{
+    const QString insert = QStringLiteral("INSERT INTO DirectorySyncTicket (Ticket) VALUES (?)");
+    EXPECT_EQ(run(insert, {ticket}).rowsAffected, 1);
+    EXPECT_FALSE(run(insert, {ticket}).hasRows);
+    EXPECT_EQ(run(QStringLiteral("DELETE FROM DirectorySyncTicket WHERE Ticket = ?"), {ticket}).rowsAffected, 2);
+    EXPECT_EQ(run(QStringLiteral("SELECT * FROM DirectorySyncTicket")).rowsAffected, -1);
+}
+
+TEST_F(EmbeddedSessionTest, TransactionsCoverStatementsAndProcedures)
+{
+    const QString insert = QStringLiteral("INSERT INTO DirectorySyncTicket (Ticket) VALUES (?)");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM DirectorySyncTicket");
+    const auto other = open();
+
+    session->beginTransaction();
+    run(insert, {ticket});
+    EXPECT_EQ(firstColumn(count), QVariantList{1});
+    EXPECT_EQ(other->execute(count, {}).rows[0][0], QVariant(0));
+    session->rollbackTransaction();
+    EXPECT_EQ(firstColumn(count), QVariantList{0});
+
+    run(insert, {ticket});
+    const QVariant rowId = firstColumn(QStringLiteral("SELECT DirectorySyncTicketObjectId FROM DirectorySyncTicket")).first();
+    session->beginTransaction();
+    session->callProcedure(QStringLiteral("sp_DeleteDirectorySyncTicket"),
+                           {{QStringLiteral("@DirectorySyncTicketObjectId"), rowId}});
+    session->rollbackTransaction();
+    EXPECT_EQ(firstColumn(count), QVariantList{1});
+
+    session->beginTransaction();
+    run(insert, {ticket});
+    session->commitTransaction();
+    EXPECT_EQ(other->execute(count, {}).rows[0][0], QVariant(2));
+}
+
+TEST_F(EmbeddedSessionTest, TransactionCallsOutOfOrderFail)
+{
+    EXPECT_EQ(failureNumberOf([&] { session->commitTransaction(); }), db::ErrorNumber::ErrorsInCommand);
+    session->beginTransaction();
+    EXPECT_EQ(failureNumberOf([&] { session->beginTransaction(); }), db::ErrorNumber::ErrorsInCommand);
+}
+
+} // namespace
+} // namespace talvo::test
