@@ -4,6 +4,7 @@
 #include "server/procedures/ProcedureCatalog.h"
 #include "server/procedures/ProcedureRunner.h"
 #include "server/procedures/ServerControls.h"
+#include "server/sync/KvSqlChangeWriter.h"
 
 namespace talvo::server {
 namespace {
@@ -30,8 +31,13 @@ EmbeddedSession::EmbeddedSession(QString serverName, std::unique_ptr<SqliteDatab
 db::ResultSet EmbeddedSession::execute(const QString& sql, const QList<QVariant>& values)
 {
     const TranslatedStatement translated = translateStatement(sql, m_schema);
-    if (!translated.procedureCall)
+    if (!translated.procedureCall) {
+        // Inside a transaction this connection also sees its own uncommitted rows, which
+        // the change writer must not take on.
+        if (!m_inTransaction)
+            KvSqlChangeWriter::forServer(m_serverName).beforeStatement(*m_database, sql, values);
         return m_database->execute(translated.sql, values);
+    }
     const ProcedureCallText& call = *translated.procedureCall;
     return callProcedure(call.procedure, argumentsOf(call, values)).result;
 }
@@ -65,16 +71,19 @@ std::optional<QString> EmbeddedSession::keyColumnOf(const QString& tableOrView)
 void EmbeddedSession::beginTransaction()
 {
     m_database->executeScript(QStringLiteral("BEGIN"));
+    m_inTransaction = true;
 }
 
 void EmbeddedSession::commitTransaction()
 {
     m_database->executeScript(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
 }
 
 void EmbeddedSession::rollbackTransaction()
 {
     m_database->executeScript(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
 }
 
 ServerControls& EmbeddedSession::controls() const

@@ -38,6 +38,7 @@ private:
     QString m_serverName;
     std::unique_ptr<SqliteDatabase> m_database;
     SchemaInfo m_schema;
+    bool m_inTransaction = false;
 };
 
 } // namespace talvo::server

@@ -5,6 +5,7 @@
 #include "platform/database/Guid.h"
 #include "server/dialect/Dialect.h"
 #include "server/embedded/SqliteDatabase.h"
+#include "server/procedures/LocationInScopeFunction.h"
 
 #include <sqlite3.h>
 
@@ -43,6 +44,7 @@ void installServerFunctions(sqlite3* database)
     installSqlFunctions(database);
     addFunction(database, "talvo_new_guid", &newGuid);
     addFunction(database, "talvo_now", &now);
+    installLocationInScope(database);
 }
 
 } // namespace talvo::server
