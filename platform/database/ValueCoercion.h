@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database/DataTypes.h"
+#include "platform/database/DatabaseExport.h"
 
 #include <QVariant>
 
@@ -9,6 +10,6 @@ namespace talvo::db {
 // The value as a field or parameter of the declared type holds it: a GUID in its
 // canonical text, numbers as numbers, bits as Booleans. A null QVariant stays null
 // (SQL NULL). Throws WrongType when the value does not convert.
-QVariant coerceToType(const QVariant& value, DataType type);
+TALVO_DATABASE_EXPORT QVariant coerceToType(const QVariant& value, DataType type);
 
 } // namespace talvo::db
