@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/ServerExport.h"
 #include "server/dialect/Dialect.h"
 
 namespace talvo::server {
@@ -8,6 +9,6 @@ class SqliteDatabase;
 
 // The declared type of every column of the database's tables and views, as the
 // translator needs it.
-SchemaInfo readSchemaInfo(SqliteDatabase& database);
+TALVO_SERVER_EXPORT SchemaInfo readSchemaInfo(SqliteDatabase& database);
 
 } // namespace talvo::server

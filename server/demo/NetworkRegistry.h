@@ -1,0 +1,16 @@
+#pragma once
+
+namespace talvo::server::demo {
+
+struct NetworkPlan;
+class NetworkLayout;
+
+// Makes this computer a workstation of the network (local machine):
+//   Software\Ardentel\Talvo\Servers\<SERVER>  "Driver" embedded, "Database", "Share"
+//   Software\Ardentel\Rostavia                "TalvoServer": the network's start server
+//   Software\Ardentel\Vandrel\1.0             "Root Path": the on-box server's folder
+// Entries of servers that were laid out in the same folder before and are no longer
+// part of the network are removed. Throws Failure when the registry cannot be written.
+void registerNetwork(const NetworkPlan& network, const NetworkLayout& layout);
+
+} // namespace talvo::server::demo
