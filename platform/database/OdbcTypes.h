@@ -21,7 +21,5 @@ SQLSMALLINT sqlTypeOf(DataType type, qsizetype length);
 
 // The layer's type of an ODBC SQL type.
 DataType dataTypeOf(SQLSMALLINT sqlType);
-// The type that carries a value of its own kind.
-DataType dataTypeOfValue(const QVariant& value);
 
 } // namespace talvo::db::odbc

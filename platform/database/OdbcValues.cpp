@@ -2,6 +2,7 @@
 
 #include "platform/database/Guid.h"
 #include "platform/database/OdbcTypes.h"
+#include "platform/database/ValueCoercion.h"
 
 #include <QDateTime>
 #include <QUuid>

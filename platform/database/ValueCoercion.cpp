@@ -112,6 +112,37 @@ QVariant toBinary(const QVariant& value, DataType type)
 
 } // namespace
 
+DataType dataTypeOfValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return DataType::Boolean;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+        return DataType::Integer;
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return DataType::BigInt;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return DataType::Double;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return DataType::DBTimeStamp;
+    case QMetaType::QByteArray:
+        return DataType::VarBinary;
+    default:
+        return DataType::VarWChar;
+    }
+}
+
 QVariant coerceToType(const QVariant& value, DataType type)
 {
     if (value.isNull())

@@ -12,4 +12,8 @@ namespace talvo::db {
 // (SQL NULL). Throws WrongType when the value does not convert.
 TALVO_DATABASE_EXPORT QVariant coerceToType(const QVariant& value, DataType type);
 
+// The type that carries a value of its own kind: Boolean, Integer, BigInt, Double,
+// DBTimeStamp, VarBinary, else VarWChar.
+TALVO_DATABASE_EXPORT DataType dataTypeOfValue(const QVariant& value);
+
 } // namespace talvo::db

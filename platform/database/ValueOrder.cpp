@@ -1,5 +1,7 @@
 #include "platform/database/ValueOrder.h"
 
+#include "platform/database/ValueCoercion.h"
+
 #include <QDateTime>
 
 namespace talvo::db {
@@ -7,30 +9,15 @@ namespace {
 
 bool isNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Float:
-    case QMetaType::Double:
+    switch (dataTypeOfValue(value)) {
+    case DataType::Boolean:
+    case DataType::Integer:
+    case DataType::BigInt:
+    case DataType::Double:
         return true;
     default:
         return false;
     }
-}
-
-bool isReal(const QVariant& value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
 }
 
 template <typename T>
@@ -46,7 +33,7 @@ int compareValues(const QVariant& a, const QVariant& b)
     if (a.isNull() || b.isNull())
         return order(!a.isNull(), !b.isNull());
     if (isNumber(a) && isNumber(b)) {
-        if (isReal(a) || isReal(b))
+        if (dataTypeOfValue(a) == DataType::Double || dataTypeOfValue(b) == DataType::Double)
             return order(a.toDouble(), b.toDouble());
         return order(a.toLongLong(), b.toLongLong());
     }

@@ -1,13 +1,13 @@
 #include "server/embedded/SqliteDatabase.h"
 
 #include "platform/Failure.h"
+#include "platform/database/ValueCoercion.h"
 #include "server/dialect/Dialect.h"
 #include "server/embedded/CommandError.h"
 #include "server/embedded/ServerFunctions.h"
 #include "server/embedded/SqlType.h"
 
 #include <QFile>
-#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -40,37 +40,21 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
         sqlite3_bind_null(statement, index);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
+    switch (db::dataTypeOfValue(value)) {
+    case db::DataType::Boolean:
         sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
         return;
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+    case db::DataType::Integer:
+    case db::DataType::BigInt:
         sqlite3_bind_int64(statement, index, value.toLongLong());
         return;
-    case QMetaType::Float:
-    case QMetaType::Double:
+    case db::DataType::Double:
         sqlite3_bind_double(statement, index, value.toDouble());
         return;
-    case QMetaType::QUuid:
-        bindText(statement, index, value.toUuid().toString(QUuid::WithBraces).toUpper());
-        return;
-    case QMetaType::QDateTime:
+    case db::DataType::DBTimeStamp:
         bindText(statement, index, SqliteDatabase::timestampText(value.toDateTime()));
         return;
-    case QMetaType::QDate:
-        bindText(statement, index, SqliteDatabase::timestampText(value.toDate().startOfDay()));
-        return;
-    case QMetaType::QByteArray: {
+    case db::DataType::VarBinary: {
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         return;
