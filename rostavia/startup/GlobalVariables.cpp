@@ -1,0 +1,102 @@
+#include "rostavia/startup/GlobalVariables.h"
+
+#include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
+#include "common/module/Module.h"
+#include "common/registry/RegistryAPI.h"
+#include "common/util/Utilities.h"
+#include "rostavia/startup/ColumnDefinitions.h"
+#include "rostavia/startup/ProgramState.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace talvo::rostavia {
+namespace {
+
+struct NumberedText {
+    qint16 number;
+    int stringId;
+};
+
+// SubscriberType numbers with the string ids of their plural names, in menu order.
+constexpr NumberedText subscriberTypes[] = {
+    {-1, 1110}, {1, 1042}, {2, 1048}, {3, 1123}, {5, 1016}, {7, 1023}, {8, 1121}, {9, 1211}, {10, 1215},
+};
+
+// DestinationType numbers of delivery locations with the string ids of their names.
+constexpr NumberedText locationTypes[] = {
+    {1, 1134}, {2, 1135}, {5, 1136}, {7, 1137}, {8, 1138}, {9, 1212}, {10, 1213},
+};
+constexpr int locationTypeCount = 11;
+
+const QString rostaviaKey = QStringLiteral("Software\\Ardentel\\Rostavia");
+const QString reportsFolderName = QStringLiteral("REPORTS");
+constexpr int fileAccessError = 75;
+
+Dictionary subscriberTypeTable()
+{
+    Dictionary table;
+    for (const NumberedText& type : subscriberTypes)
+        setDictItem(table, myLoadString(type.stringId), QVariant::fromValue(type.number));
+    return table;
+}
+
+QStringList locationTypeNames()
+{
+    QStringList names(locationTypeCount);
+    for (const NumberedText& type : locationTypes)
+        names[type.number] = myLoadString(type.stringId);
+    return names;
+}
+
+bool isWritableFolder(const QString& path)
+{
+    return QDir().mkpath(path) && QFileInfo(path).isWritable();
+}
+
+// REPORTS beside the program; below the user's own data folder when the program's
+// folder is read-only, as an installed program's often is.
+QString reportsFolder(const Routine& routine)
+{
+    const QString besideProgram = QDir(Module::folder()).filePath(reportsFolderName);
+    if (isWritableFolder(besideProgram))
+        return besideProgram;
+    const QString perUser = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                .filePath(QStringLiteral("Ardentel/Talvo/") + reportsFolderName);
+    routine.log().log(QStringLiteral("Cannot write %1; reports go to %2").arg(besideProgram, perUser),
+                      LogLevel::Warning, routine.tag());
+    return perUser;
+}
+
+void makeFolder(const QString& path)
+{
+    if (!isWritableFolder(path))
+        raiseFailure(fileAccessError, QStringLiteral("Path/File access error"), path);
+}
+
+} // namespace
+
+void initGlobalVariables()
+{
+    ProgramState& state = programState();
+    Routine routine(QStringLiteral("[mdlInitialize]initGlobalVariables"), ErrorForm::BoundedWithStep);
+    routine.run([&] {
+        routine.step([&] { state.dictColumnDefinitions = initializeSubscriberColumns(); });
+        routine.step([&] { state.dictSubscriberTypes = subscriberTypeTable(); });
+        routine.step([&] { state.replaceWSInfo(std::make_unique<WSInfo>()); });
+        routine.step([&] {
+            state.strCurrentServer = getRegistryValue(HKEY_LOCAL_MACHINE, rostaviaKey, QStringLiteral("TalvoServer"),
+                                                      REG_SZ, state.oWSInfo().ComputerName())
+                                         .toString();
+        });
+        routine.step([&] { state.vLocationTypeNames = locationTypeNames(); });
+        routine.step([&] { state.strReportsFolder = reportsFolder(routine); });
+        // The folder keeps its name even when it cannot be made; saving a report reports that.
+        routine.step([&] { makeFolder(state.strReportsFolder); });
+        state.fViewsSupported = false;
+    });
+}
+
+} // namespace talvo::rostavia

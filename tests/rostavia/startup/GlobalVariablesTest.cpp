@@ -1,0 +1,96 @@
+#include "rostavia/startup/GlobalVariables.h"
+
+#include "common/registry/RegistryAPI.h"
+#include "rostavia/startup/ProgramState.h"
+#include "tests/rostavia/startup/StartupFixture.h"
+
+#include <QDir>
+
+namespace talvo::rostavia::test {
+namespace {
+
+const QString rostaviaKey = QStringLiteral("Software\\Ardentel\\Rostavia");
+
+class GlobalVariables : public StartupFixture {};
+
+TEST_F(GlobalVariables, BuildsTheTypeTablesInTheirOrder)
+{
+    initGlobalVariables();
+    const ProgramState& state = programState();
+
+    const QStringList typeNames = {"All Subscribers", "Full Subscribers", "Internet Subscribers",
+                                   "Domino Subscribers", "AMIS Subscribers", "Bridge Subscribers",
+                                   "VPIM Subscribers", "Trusted Internet Subscribers",
+                                   "Pellan Networking Subscribers"};
+    const QList<int> typeNumbers = {-1, 1, 2, 3, 5, 7, 8, 9, 10};
+    ASSERT_EQ(state.dictSubscriberTypes.keys(), typeNames);
+    for (int i = 0; i < typeNames.size(); ++i)
+        EXPECT_EQ(state.dictSubscriberTypes.item(typeNames.at(i)).toInt(), typeNumbers.at(i));
+
+    const QStringList locationNames = {"", "Talvo", "SMTP", "", "", "AMIS", "", "Bridge", "VPIM",
+                                       "Trusted Internet", "Pellan Networking"};
+    EXPECT_EQ(state.vLocationTypeNames, locationNames);
+}
+
+TEST_F(GlobalVariables, RebuildingReplacesTheTablesAndForgetsViewsSupport)
+{
+    folder.write(QStringLiteral("ColumnDefiniations.cfg"), "[Subscriber]\nAlias,0,False,\n");
+    ProgramState& state = programState();
+    state.fViewsSupported = true;
+    state.fBridgeNetworking = true;
+    initGlobalVariables();
+    initGlobalVariables();
+
+    EXPECT_EQ(state.dictSubscriberTypes.count(), 9);
+    EXPECT_EQ(state.dictColumnDefinitions.keys(), QStringList{QStringLiteral("alias")});
+    EXPECT_FALSE(state.fViewsSupported);
+    EXPECT_TRUE(state.fBridgeNetworking);
+}
+
+TEST_F(GlobalVariables, CurrentServerIsTheLastUsedOneOrThisComputer)
+{
+    initGlobalVariables();
+    EXPECT_EQ(programState().strCurrentServer, programState().oWSInfo().ComputerName());
+    EXPECT_FALSE(programState().strCurrentServer.isEmpty());
+
+    createRegistryKey(HKEY_LOCAL_MACHINE, rostaviaKey);
+    setRegistryValue(HKEY_LOCAL_MACHINE, rostaviaKey, QStringLiteral("TalvoServer"), REG_SZ, QStringLiteral("TALVO7"));
+    initGlobalVariables();
+    EXPECT_EQ(programState().strCurrentServer, QStringLiteral("TALVO7"));
+}
+
+TEST_F(GlobalVariables, ReportsFolderIsMadeBesideTheProgram)
+{
+    initGlobalVariables();
+    const QString expected = folder.filePath(QStringLiteral("REPORTS"));
+    EXPECT_EQ(programState().strReportsFolder, expected);
+    EXPECT_TRUE(QDir(expected).exists());
+}
+
+TEST_F(GlobalVariables, ReportsGoToTheUsersFolderWhenTheProgramFolderCannotHoldThem)
+{
+    folder.write(QStringLiteral("REPORTS"), "a file where the folder should be");
+    const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("home")).toLocal8Bit());
+
+    initGlobalVariables();
+    qputenv("XDG_DATA_HOME", previousDataHome);
+
+    const QString expected = folder.filePath(QStringLiteral("home/Ardentel/Talvo/REPORTS"));
+    EXPECT_EQ(programState().strReportsFolder, expected);
+    EXPECT_TRUE(QDir(expected).exists());
+    EXPECT_TRUE(newLogText().contains(QStringLiteral("reports go to ") + expected));
+}
+
+TEST(ProgramStateObjects, SearchRequestIsMadeOnceAndShared)
+{
+    const std::shared_ptr<classRSV> request = programState().oSearchRequest();
+    ASSERT_NE(request, nullptr);
+    std::shared_ptr<classRSV> searchResultsTag = request;
+    programState().oSearchRequest()->setStrSearchLevel(QStringLiteral("TALVO1"));
+    EXPECT_EQ(searchResultsTag->strSearchLevel(), QStringLiteral("TALVO1"));
+    EXPECT_EQ(programState().oSearchRequest(), request);
+}
+
+} // namespace
+} // namespace talvo::rostavia::test
