@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/util/Dictionary.h"
+#include "rostavia/database/BoundSql.h"
 
 #include <QString>
 
@@ -47,8 +48,8 @@ public:
     bool fImportAllowed() const { return m_fImportAllowed; }
 
     // The node's subscriber query.
-    void setStrSQL(const QString& sql) { m_strSQL = sql; }
-    QString strSQL() const { return m_strSQL; }
+    void setStrSQL(const BoundSql& sql) { m_strSQL = sql; }
+    const BoundSql& strSQL() const { return m_strSQL; }
 
     // Dialing-domain node that stands for a lone server.
     void setFIsland(bool island) { m_fIsland = island; }
@@ -58,7 +59,7 @@ public:
     void setStrSearchLevel(const QString& level) { m_strSearchLevel = level; }
     QString strSearchLevel() const { return m_strSearchLevel; }
 
-    // Condition key to SQL condition text: the conditions that select the subscribers.
+    // Condition key to a BoundSql condition: the conditions that select the subscribers.
     void setDictWhereClauses(const Dictionary& clauses) { m_dictWhereClauses = std::make_shared<Dictionary>(clauses); }
     void setDictWhereClauses(std::shared_ptr<Dictionary> clauses) { m_dictWhereClauses = std::move(clauses); }
     Dictionary& dictWhereClauses() { return *m_dictWhereClauses; }
@@ -80,7 +81,7 @@ private:
     QString m_strCOSAdmin;
     std::shared_ptr<Dictionary> m_dictColumnsHidden = std::make_shared<Dictionary>();
     bool m_fImportAllowed = true;
-    QString m_strSQL;
+    BoundSql m_strSQL;
     bool m_fIsland = false;
     QString m_strSearchLevel;
     std::shared_ptr<Dictionary> m_dictWhereClauses = std::make_shared<Dictionary>();

@@ -1,0 +1,28 @@
+#include "rostavia/database/ProcessEnd.h"
+
+#include <cstdlib>
+
+namespace talvo::rostavia {
+namespace {
+
+ProcessEnd::Ending& installedEnding()
+{
+    static ProcessEnd::Ending ending;
+    return ending;
+}
+
+} // namespace
+
+void ProcessEnd::now()
+{
+    if (installedEnding())
+        installedEnding()();
+    std::_Exit(EXIT_FAILURE);
+}
+
+void ProcessEnd::setEnding(Ending ending)
+{
+    installedEnding() = std::move(ending);
+}
+
+} // namespace talvo::rostavia

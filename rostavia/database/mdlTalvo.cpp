@@ -1,0 +1,118 @@
+#include "rostavia/database/mdlTalvo.h"
+
+#include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
+#include "common/registry/RegistryAPI.h"
+#include "platform/database/Recordset.h"
+#include "rostavia/startup/ProgramState.h"
+
+#include <array>
+
+namespace talvo::rostavia {
+namespace {
+
+const QString versionKey = QStringLiteral("Software\\Ardentel\\");
+const QString systemParametersKey = QStringLiteral("SOFTWARE\\Ardentel\\SystemParameters\\1.0");
+const QString progIdValue = QStringLiteral("DXCProgID");
+const QString unknownProgId = QStringLiteral("Unknown");
+
+// The installer writes these halves so that their hexadecimal digits read as the
+// decimal number; a letter digit ends the number.
+quint16 hexDigitsAsDecimal(quint16 half)
+{
+    const QString digits = QStringLiteral("%1").arg(half, 4, 16, QLatin1Char('0'));
+    qsizetype end = 0;
+    while (end < digits.size() && digits.at(end).isDigit())
+        ++end;
+    return end == 0 ? 0 : static_cast<quint16>(digits.left(end).toUInt());
+}
+
+quint16 highHalf(quint32 number) { return static_cast<quint16>(number >> 16); }
+quint16 lowHalf(quint32 number) { return static_cast<quint16>(number & 0xFFFFu); }
+
+quint32 registryNumber(const QString& valueName)
+{
+    return static_cast<quint32>(getRegistryValue(HKEY_LOCAL_MACHINE, versionKey, valueName, REG_DWORD, 0).toInt());
+}
+
+struct ProgIdType {
+    QLatin1StringView progId;
+    MAILSTORETYPE type;
+};
+
+constexpr std::array progIdTypes{
+    ProgIdType{QLatin1StringView("KvDirDomino.KvConnDomino.1"), MAILSTORETYPE::Domino},
+    ProgIdType{QLatin1StringView("KvDirAD.KvConnAD.1"), MAILSTORETYPE::Exchange2000},
+    ProgIdType{QLatin1StringView("KvDirEx55.KvConnEx55.1"), MAILSTORETYPE::Exchange55},
+};
+
+QString serverProgId()
+{
+    db::Recordset rs = programState().connTalvo.execute(
+        QStringLiteral("EXEC master.dbo.xp_regread @rootkey='HKEY_LOCAL_MACHINE',   "
+                       "@key='SOFTWARE\\Ardentel\\SystemParameters\\1.0',  @value_name='DXCProgID'"));
+    return rs.fields().item(QStringLiteral("Data")).value().toString();
+}
+
+} // namespace
+
+tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber)
+{
+    tTalvoVersion version;
+    version.nMajor = hexDigitsAsDecimal(highHalf(versionNumber));
+    version.nMinor = hexDigitsAsDecimal(lowHalf(versionNumber));
+    version.nRev = hexDigitsAsDecimal(highHalf(buildNumber));
+    version.nBuild = lowHalf(buildNumber);
+    version.sVersion =
+        QStringLiteral("%1.%2(%3.%4)").arg(version.nMajor).arg(version.nMinor).arg(version.nRev).arg(version.nBuild);
+    return version;
+}
+
+tTalvoVersion getTalvoVersion()
+{
+    return talvoVersionFromNumbers(registryNumber(QStringLiteral("Version Number")),
+                                   registryNumber(QStringLiteral("Build Number")));
+}
+
+QString getVersionCompareString(const tTalvoVersion& version)
+{
+    const auto part = [](quint16 number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); };
+    return QStringList{part(version.nMajor), part(version.nMinor), part(version.nRev), part(version.nBuild)}.join(
+        QLatin1Char('.'));
+}
+
+bool isVersionAtLeast(quint16 nMajor, quint16 nMinor, quint16 nRev, quint16 nBuild)
+{
+    const tTalvoVersion required{nMajor, nMinor, nRev, nBuild, {}};
+    return getVersionCompareString(getTalvoVersion()).compare(getVersionCompareString(required)) >= 0;
+}
+
+MAILSTORETYPE mailstoreTypeOfProgId(const QString& progId)
+{
+    for (const ProgIdType& known : progIdTypes)
+        if (progId.compare(known.progId, Qt::CaseInsensitive) == 0)
+            return known.type;
+    return MAILSTORETYPE::Unknown;
+}
+
+MAILSTORETYPE getMailstoreType()
+{
+    const QString tag = QStringLiteral("[mdlTalvo]getMailstoreType");
+    Routine routine(tag, ErrorForm::Unbounded);
+    MAILSTORETYPE type = MAILSTORETYPE::Unknown;
+    routine.run([&] {
+        QString progId = unknownProgId;
+        routine.step([&] {
+            progId = getRegistryValue(HKEY_LOCAL_MACHINE, systemParametersKey, progIdValue, REG_SZ, unknownProgId)
+                         .toString();
+        });
+        if (progId == unknownProgId)
+            routine.step([&] { progId = serverProgId(); });
+        type = mailstoreTypeOfProgId(progId);
+        if (type == MAILSTORETYPE::Unknown)
+            routine.log().log(myLoadString(1118) + progId + myLoadString(1119), LogLevel::Error, tag);
+    });
+    return type;
+}
+
+} // namespace talvo::rostavia
