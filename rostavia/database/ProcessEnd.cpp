@@ -13,11 +13,11 @@ ProcessEnd::Ending& installedEnding()
 
 } // namespace
 
-void ProcessEnd::now()
+void ProcessEnd::now(int exitCode)
 {
     if (installedEnding())
         installedEnding()();
-    std::_Exit(EXIT_FAILURE);
+    std::_Exit(exitCode);
 }
 
 void ProcessEnd::setEnding(Ending ending)

@@ -10,7 +10,8 @@ class ProcessEnd {
 public:
     using Ending = std::function<void()>;
 
-    [[noreturn]] static void now();
+    // An orderly end passes 0; an end for want of what the program needs keeps the default.
+    [[noreturn]] static void now(int exitCode = 1);
     // Nullptr puts the real ending back.
     static void setEnding(Ending ending);
 };

@@ -46,16 +46,6 @@ bool openIfClosed(db::Connection& conn, const QString& serverName)
     return conn.errors().isEmpty();
 }
 
-[[noreturn]] void endForWantOfServer()
-{
-    platform::MessageBoxRequest request;
-    request.text = myLoadString(1106);
-    request.title = Module::name();
-    request.buttons = platform::MessageButtons::Ok;
-    platform::MessageBoxService::ask(request);
-    ProcessEnd::now();
-}
-
 // Opens the server the administrator picks instead; a failure goes to the caller.
 bool openPickedServer(db::Connection& conn, QString& serverName)
 {
@@ -104,6 +94,16 @@ bool primaryServerSchemaIsAtLeast(const db::Connection& conn, SchemaVersion requ
 }
 
 } // namespace
+
+void endForWantOfServer()
+{
+    platform::MessageBoxRequest request;
+    request.text = myLoadString(1106);
+    request.title = Module::name();
+    request.buttons = platform::MessageButtons::Ok;
+    platform::MessageBoxService::ask(request);
+    ProcessEnd::now();
+}
 
 bool openTalvoDB(db::Connection& conn, QString& serverName)
 {

@@ -15,6 +15,10 @@ namespace talvo::rostavia {
 // failure of that second open is raised to the caller.
 bool openTalvoDB(db::Connection& conn, QString& serverName);
 
+// After Cancel in the server picker: tells the administrator that the program cannot
+// run without a server, and ends it.
+[[noreturn]] void endForWantOfServer();
+
 // Opens the connection to the TalvoDb of exactly this server, without offering the
 // picker: for work that belongs to that server, such as deleting one of its locations.
 // True when it opened without errors; a failure is logged and gives false.
