@@ -1,3 +1,4 @@
+#include "rostavia/mainwindow/dlgSelectServer.h"
 #include "rostavia/startup/mdlMain.h"
 #include "server/embedded/EmbeddedDriver.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Servers of the embedded network are reached like any other from here on.
     talvo::server::registerEmbeddedDriver();
+    talvo::rostavia::installServerDialogAsPicker();
     talvo::rostavia::Main();
     return app.exec();
 }
