@@ -23,7 +23,7 @@ public:
     ServerSelection& selection() { return m_selection; }
 
     // Captions in the current language; the language menu calls it for every loaded window.
-    void dlgSelectServer_ControlInit();
+    Q_INVOKABLE void dlgSelectServer_ControlInit();
 
     // Escape does not close the dialog.
     void reject() override {}

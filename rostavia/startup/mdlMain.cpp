@@ -16,6 +16,7 @@
 #include "rostavia/database/ServerPicker.h"
 #include "rostavia/database/mdlTalvo.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
+#include "rostavia/mainwindow/frmAbout.h"
 #include "rostavia/startup/ControlReregistration.h"
 #include "rostavia/startup/GlobalVariables.h"
 #include "rostavia/startup/MainWindowHost.h"
@@ -32,7 +33,6 @@ namespace talvo::rostavia {
 namespace {
 
 const QString mainTag = QStringLiteral("[mdlMain]Main");
-constexpr int retrievingData = 1060;
 constexpr int criticalError = 1030;
 
 // The numbers the error lines of Main carry for the step that failed.
@@ -59,14 +59,14 @@ QString programTitle()
 }
 
 // Stands in for the main window until the program has one: start-up is shown with the
-// progress splash and ends, once the server is open and probed, the orderly way.
+// about box as splash and ends, once the server is open and probed, the orderly way.
 class NoMainWindow final : public MainWindowHost {
 public:
-    void showStartupSplash() override { splash().splashOn(myLoadString(retrievingData)); }
+    void showStartupSplash() override { showAboutBoxAsSplash(); }
     void loadAndShow() override
     {
         oLog().log(QStringLiteral("No main window in this build; start-up ends here."), LogLevel::Info, mainTag);
-        splash().splashOff();
+        endAboutBoxSplash();
         exitApplication();
     }
     void bringToFront() override {}

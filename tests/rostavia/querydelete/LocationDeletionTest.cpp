@@ -109,8 +109,9 @@ TEST_F(LocationDeletion, DeletesTheSubscribersAndThenTheLocationEachWithItsTicke
         for (const db::ArgumentValue& argument : entry.arguments) {
             if (argument.name.compare(QStringLiteral("@DirectorySyncTicket"), Qt::CaseInsensitive) == 0)
                 tickets.append(argument.value.toString());
-            if (argument.name == QStringLiteral("@SubscriberObjectId"))
+            if (argument.name == QStringLiteral("@SubscriberObjectId")) {
                 EXPECT_EQ(argument.value.toString(), subscriberId);
+            }
         }
     }
     ASSERT_EQ(tickets.size(), 2);

@@ -1,0 +1,326 @@
+#include "rostavia/mainwindow/SearchEditor.h"
+
+#include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
+#include "common/util/Utilities.h"
+#include "platform/database/Recordset.h"
+#include "rostavia/startup/GlobalVariables.h"
+#include "rostavia/startup/ProgramState.h"
+
+#include <algorithm>
+
+namespace talvo::rostavia {
+namespace {
+
+const QString databaseWildcard = QStringLiteral("%");
+const QString anyTypeNumber = QStringLiteral("-1");
+
+// Names of the types whose numbers the rules test, looked up in the type table.
+constexpr int bridgeSubscribers = 1023;
+constexpr int pellanNetworkingSubscribers = 1215;
+constexpr qint16 anyType = -1;
+constexpr qint16 fullSubscriber = 1;
+
+// Gateway relay accounts are never listed as subscribers of their type.
+const QString withoutRelayAccounts = QStringLiteral(" AND s.Alias NOT LIKE 'KOBAR[_]%'");
+
+const QString nodeIdStatement = QStringLiteral(
+    "SELECT DISTINCT RemoteNodeId from vw_Subscriber_Global WHERE RemoteNodeId IS NOT NULL ORDER BY RemoteNodeId");
+
+std::optional<qint16> typeNumberOf(int textNumber)
+{
+    const QVariant number = programState().dictSubscriberTypes.item(myLoadString(textNumber));
+    return number.isValid() ? std::optional<qint16>(static_cast<qint16>(number.toInt())) : std::nullopt;
+}
+
+// The condition for reading: each "?" shown as its value in quotes.
+QString readableCondition(const BoundSql& condition)
+{
+    QString text;
+    qsizetype valueIndex = 0;
+    for (const QChar c : condition.text) {
+        if (c == QLatin1Char('?') && valueIndex < condition.values.size()) {
+            QString value = condition.values.at(valueIndex++).toString();
+            text += QLatin1Char('\'') + value.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+const std::array<SearchField, searchFieldCount>& searchFields()
+{
+    static const std::array<SearchField, searchFieldCount> fields = {{
+        {QStringLiteral("Alias"), 1019, Comparison::Like},
+        {QStringLiteral("DisplayName"), 1034, Comparison::Like},
+        {QStringLiteral("FirstName"), 1040, Comparison::Like},
+        {QStringLiteral("LastName"), 1050, Comparison::Like},
+        {QStringLiteral("DTMFAccessID"), 1032, Comparison::Like},
+        {QStringLiteral("SubscriberType"), 1071, Comparison::Equals},
+        {QStringLiteral("LegacyMailbox"), 1144, Comparison::Like},
+        {QStringLiteral("RemoteNodeId"), 1145, Comparison::Equals},
+    }};
+    return fields;
+}
+
+SearchEditor::SearchEditor(QObject* parent) : QObject(parent)
+{
+    if (programState().dictSubscriberTypes.isEmpty())
+        initGlobalVariables();
+    m_values.fill(anyCharacters);
+    loadLanguage();
+}
+
+void SearchEditor::loadLanguage()
+{
+    // Each entry keeps its number, so the filter does not depend on the names.
+    m_types.clear();
+    for (const auto& [name, number] : programState().dictSubscriberTypes.entries())
+        m_types.append({name, static_cast<qint16>(number.toInt())});
+    m_selectedType = -1;
+    resetValues();
+    emit changed();
+}
+
+void SearchEditor::activate()
+{
+    Routine routine(QStringLiteral("[dlgSearch]Form_Activate"), ErrorForm::Bounded);
+    routine.run([&] {
+        m_conditions = programState().oSearchRequest()->dictWhereClauses();
+        m_bridgeRowsShown = programState().fBridgeNetworking;
+        m_nodeIds.clear();
+        if (m_bridgeRowsShown)
+            routine.step([&] { fillNodeIdList(); });
+
+        // The fields are set straight, so that the copy keeps its conditions while
+        // restoreSearch ticks them again in their stored order.
+        m_ticked.fill(false);
+        m_values.fill(anyCharacters);
+        if (!restoreSearch())
+            selectType(0);
+    });
+    emit changed();
+}
+
+QString SearchEditor::value(int field) const
+{
+    if (field != subscriberTypeField)
+        return m_values.at(field);
+    const std::optional<qint16> number = selectedTypeNumber();
+    return number ? QString::number(*number) : QString();
+}
+
+QStringList SearchEditor::subscriberTypeNames() const
+{
+    QStringList names;
+    for (const SubscriberType& type : m_types)
+        names.append(type.name);
+    return names;
+}
+
+QString SearchEditor::buildWhereClause() const
+{
+    QStringList pieces;
+    for (const auto& [key, condition] : m_conditions.entries())
+        pieces.append(QStringLiteral("(") + readableCondition(condition.value<BoundSql>()) + QStringLiteral(") "));
+    return pieces.join(QStringLiteral(" AND "));
+}
+
+void SearchEditor::setTicked(int field, bool ticked)
+{
+    if (m_ticked.at(field) == ticked)
+        return;
+    m_ticked[field] = ticked;
+    applyTick(field);
+    emit changed();
+}
+
+void SearchEditor::setValue(int field, const QString& text)
+{
+    changeValue(field, text);
+    emit changed();
+}
+
+void SearchEditor::chooseType(int index)
+{
+    selectType(index);
+    emit changed();
+}
+
+void SearchEditor::pickNode(int index)
+{
+    if (index < 0 || index >= m_nodeIds.size())
+        return;
+    changeValue(remoteNodeIdField, m_nodeIds.at(index));
+    emit changed();
+}
+
+void SearchEditor::reset()
+{
+    resetValues();
+    for (int field = 0; field < searchFieldCount; ++field) {
+        m_ticked[field] = false;
+        applyTick(field);
+    }
+    emit changed();
+}
+
+void SearchEditor::ok()
+{
+    if (m_ticked.at(subscriberTypeField) && value(subscriberTypeField) == anyTypeNumber) {
+        m_ticked[subscriberTypeField] = false;
+        applyTick(subscriberTypeField);
+    }
+    for (const SearchField& field : searchFields()) {
+        if (field.comparison != Comparison::Like || !m_conditions.exists(field.column))
+            continue;
+        BoundSql condition = m_conditions.item(field.column).value<BoundSql>();
+        for (QVariant& value : condition.values)
+            value = value.toString().replace(anyCharacters, databaseWildcard);
+        m_conditions.replace(field.column, QVariant::fromValue(condition));
+    }
+    // The search-results node shares the request's dictionary: it is filled in place.
+    programState().oSearchRequest()->dictWhereClauses() = m_conditions;
+    programState().fDialogCanceled = false;
+    emit changed();
+    emit finished();
+}
+
+void SearchEditor::cancel()
+{
+    programState().fDialogCanceled = true;
+    emit finished();
+}
+
+void SearchEditor::applyTick(int field)
+{
+    const QString& key = searchFields().at(field).column;
+    if (m_ticked.at(field) && field == subscriberTypeField)
+        applyTypeRule();
+    const std::optional<BoundSql> condition = m_ticked.at(field) ? conditionOf(field) : std::nullopt;
+    if (condition)
+        setDictItem(m_conditions, key, QVariant::fromValue(*condition));
+    else
+        m_conditions.remove(key);
+}
+
+void SearchEditor::applyTypeRule()
+{
+    const std::optional<qint16> number = selectedTypeNumber();
+    m_bridgeRowsEnabled = number
+                          && (*number == anyType || *number == fullSubscriber
+                              || number == typeNumberOf(bridgeSubscribers));
+    if (m_bridgeRowsEnabled)
+        return;
+    for (const int field : {legacyMailboxField, remoteNodeIdField}) {
+        m_ticked[field] = false;
+        applyTick(field);
+    }
+}
+
+void SearchEditor::changeValue(int field, const QString& text)
+{
+    if (field == subscriberTypeField || m_values.at(field) == text)
+        return;
+    m_values[field] = text;
+    if (m_ticked.at(field))
+        applyTick(field);
+}
+
+void SearchEditor::selectType(int index)
+{
+    if (index < 0 || index >= m_types.size())
+        return;
+    m_selectedType = index;
+    applyTypeRule();
+    if (m_ticked.at(subscriberTypeField))
+        applyTick(subscriberTypeField);
+}
+
+void SearchEditor::resetValues()
+{
+    for (int field = 0; field < searchFieldCount; ++field)
+        changeValue(field, anyCharacters);
+    selectType(0);
+}
+
+std::optional<BoundSql> SearchEditor::conditionOf(int field) const
+{
+    const SearchField& definition = searchFields().at(field);
+    const QString column = QStringLiteral("s.") + definition.column;
+    if (field == subscriberTypeField) {
+        const std::optional<qint16> number = selectedTypeNumber();
+        if (!number)
+            return std::nullopt;
+        BoundSql condition{column + QStringLiteral(" = ?"), {*number}};
+        if (number == typeNumberOf(pellanNetworkingSubscribers))
+            condition.text += withoutRelayAccounts;
+        return condition;
+    }
+    // A node serial number that was never picked selects nothing useful.
+    if (field == remoteNodeIdField && m_values.at(field) == anyCharacters)
+        return std::nullopt;
+    const QString comparison = definition.comparison == Comparison::Like ? QStringLiteral(" LIKE ?") : QStringLiteral(" = ?");
+    return BoundSql{column + comparison, {m_values.at(field)}};
+}
+
+std::optional<qint16> SearchEditor::selectedTypeNumber() const
+{
+    if (m_selectedType < 0 || m_selectedType >= m_types.size())
+        return std::nullopt;
+    return m_types.at(m_selectedType).number;
+}
+
+void SearchEditor::fillNodeIdList()
+{
+    db::Recordset rs;
+    rs.open(nodeIdStatement, programState().connTalvo, db::CursorType::Static, db::LockType::ReadOnly);
+    for (; !rs.eof(); rs.moveNext())
+        m_nodeIds.append(rs.fields().item(QStringLiteral("RemoteNodeId")).value().toString());
+    rs.close();
+}
+
+bool SearchEditor::restoreSearch()
+{
+    bool typeRestored = false;
+    const Dictionary stored = m_conditions;
+    for (const auto& [key, item] : stored.entries()) {
+        const auto& fields = searchFields();
+        const auto field = std::find_if(fields.begin(), fields.end(),
+                                        [&key](const SearchField& f) { return f.column == key; });
+        if (field == fields.end())
+            continue; // a level condition
+        const int index = static_cast<int>(field - fields.begin());
+        if (restoreField(index, item.value<BoundSql>()))
+            typeRestored = typeRestored || index == subscriberTypeField;
+        else
+            m_conditions.remove(key);
+    }
+    return typeRestored;
+}
+
+bool SearchEditor::restoreField(int field, const BoundSql& condition)
+{
+    if (condition.values.isEmpty())
+        return false;
+    const QVariant stored = condition.values.first();
+    if (field == subscriberTypeField) {
+        const auto type = std::find_if(m_types.begin(), m_types.end(),
+                                       [&stored](const SubscriberType& t) { return t.number == stored.toInt(); });
+        if (type == m_types.end())
+            return false;
+        m_selectedType = static_cast<int>(type - m_types.begin());
+    } else if (searchFields().at(field).comparison == Comparison::Like) {
+        m_values[field] = stored.toString().replace(databaseWildcard, anyCharacters);
+    } else {
+        m_values[field] = stored.toString();
+    }
+    m_ticked[field] = true;
+    applyTick(field);
+    return true;
+}
+
+} // namespace talvo::rostavia
