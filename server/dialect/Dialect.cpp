@@ -29,15 +29,6 @@ TranslatedStatement translateStatement(const QString& statement, const SchemaInf
     return {tokens.text(), std::nullopt};
 }
 
-std::optional<QString> canonicalGuid(const QString& text)
-{
-    const QByteArray latin1 = text.toLatin1();
-    const auto guid = canonicalGuidBytes(std::string_view(latin1.constData(), std::size_t(latin1.size())));
-    if (!guid)
-        return std::nullopt;
-    return QString::fromLatin1(guid->data(), qsizetype(guid->size()));
-}
-
 void installSqlFunctions(sqlite3* database)
 {
     const int result = registerSqlFunctions(database);

@@ -53,7 +53,7 @@ struct TranslatedStatement {
 TALVO_SERVER_EXPORT TranslatedStatement translateStatement(const QString& statement, const SchemaInfo& schema);
 
 // The canonical text of a GUID: braced, upper case; nullopt when the text is no GUID.
-TALVO_SERVER_EXPORT std::optional<QString> canonicalGuid(const QString& text);
+
 
 // Installs on a connection the collations and functions translated statements use:
 // TALVO_NOCASE, TALVO_GUID, like(), talvo_bigint(), talvo_is_guid() and talvo_guid().

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/database/DataTypes.h"
+#include "platform/database/Guid.h"
 #include "server/dialect/TextConversions.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ void StatementRewriter::canonicaliseGuidLiterals()
         SqlToken& token = m_tokens[at];
         if (token.kind != TokenKind::String)
             continue;
-        if (const auto guid = canonicalGuid(token.value)) {
+        if (const auto guid = db::canonicalGuidText(token.value)) {
             token.value = *guid;
             token.text = u'\'' + *guid + u'\'';
         }

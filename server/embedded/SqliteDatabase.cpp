@@ -1,6 +1,7 @@
 #include "server/embedded/SqliteDatabase.h"
 
 #include "platform/Failure.h"
+#include "platform/database/Guid.h"
 #include "platform/database/ValueCoercion.h"
 #include "server/dialect/Dialect.h"
 #include "server/embedded/CommandError.h"
@@ -61,7 +62,7 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
     default: {
         const QString text = value.toString();
-        bindText(statement, index, canonicalGuid(text).value_or(text));
+        bindText(statement, index, db::canonicalGuidText(text).value_or(text));
         return;
     }
     }

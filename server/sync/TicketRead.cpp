@@ -1,5 +1,6 @@
 #include "server/sync/TicketRead.h"
 
+#include "platform/database/Guid.h"
 #include "server/dialect/Dialect.h"
 #include "server/dialect/SqlTokens.h"
 
@@ -20,7 +21,7 @@ bool readsTicketTable(const SqlTokens& tokens)
 
 void addIfGuid(QSet<QString>& tickets, const QString& text)
 {
-    if (const std::optional<QString> guid = canonicalGuid(text))
+    if (const std::optional<QString> guid = db::canonicalGuidText(text))
         tickets.insert(*guid);
 }
 
