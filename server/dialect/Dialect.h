@@ -52,9 +52,6 @@ struct TranslatedStatement {
 // convert to its number column.
 TALVO_SERVER_EXPORT TranslatedStatement translateStatement(const QString& statement, const SchemaInfo& schema);
 
-// The canonical text of a GUID: braced, upper case; nullopt when the text is no GUID.
-
-
 // Installs on a connection the collations and functions translated statements use:
 // TALVO_NOCASE, TALVO_GUID, like(), talvo_bigint(), talvo_is_guid() and talvo_guid().
 // Throws a talvo::Failure when SQLite refuses them.
