@@ -1,0 +1,167 @@
+#include "bench/BenchmarkSupport.h"
+
+#include "platform/Failure.h"
+#include "server/demo/DemoNetwork.h"
+#include "server/demo/NetworkLayout.h"
+#include "server/embedded/EmbeddedDriver.h"
+#include "server/embedded/SchemaReader.h"
+#include "server/embedded/SqliteDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace talvo::bench {
+namespace {
+
+QString binFile(const QString& name)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+}
+
+// A value as a literal of the shell's ".param set".
+QString shellLiteral(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    return value.toString();
+}
+
+} // namespace
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+Options parseOptions(QCommandLineParser& parser)
+{
+    parser.addHelpOption();
+    const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Subscribers of the network."),
+                                  QStringLiteral("subscribers"), QStringLiteral("100000"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each."), QStringLiteral("n"),
+                                  QStringLiteral("7"));
+    const QCommandLineOption folder(QStringLiteral("folder"),
+                                    QStringLiteral("The network's folder; it is laid out there when missing."),
+                                    QStringLiteral("folder"));
+    parser.addOptions({size, runs, folder});
+    parser.process(*QCoreApplication::instance());
+
+    Options options;
+    options.subscribers = parser.value(size).toInt();
+    options.runs = std::max(1, parser.value(runs).toInt());
+    options.folder = parser.isSet(folder) ? QDir::cleanPath(QDir(parser.value(folder)).absolutePath())
+                                          : networkFolder(options.subscribers);
+    return options;
+}
+
+QString networkFolder(int subscribers)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()
+                           + QStringLiteral("/../bench-network-%1").arg(subscribers));
+}
+
+void useNetwork(const QString& folder, int subscribers)
+{
+    qputenv("TALVO_REGISTRY_ROOT", QFile::encodeName(folder + QStringLiteral("-registry")));
+    if (!server::demo::holdsDemoNetwork(folder)) {
+        out() << "Laying out a network of " << subscribers << " subscribers in " << folder << " ..." << Qt::endl;
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::ForwardedChannels);
+        tool.start(binFile(QStringLiteral("TalvoDemoNetwork")),
+                   {folder, QStringLiteral("--size"), QString::number(subscribers), QStringLiteral("--if-missing")});
+        if (!tool.waitForFinished(-1) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+            throw std::runtime_error("TalvoDemoNetwork could not lay the network out");
+    }
+    server::registerEmbeddedDriver();
+}
+
+QString databaseFile(const QString& folder, const QString& server)
+{
+    return server::demo::NetworkLayout(folder).databaseFile(server);
+}
+
+QString translatedStatement(const QString& databaseFile, const QString& statement)
+{
+    server::SqliteDatabase database(databaseFile, server::SqliteDatabase::OpenMode::Existing);
+    return server::translateStatement(statement, server::readSchemaInfo(database)).sql;
+}
+
+QByteArray runShell(const QString& databaseFile, const QString& translated, const QList<QVariant>& values,
+                    bool discardOutput)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        throw std::runtime_error("the sqlite3 shell is not installed");
+    QString script = QStringLiteral(".load %1\n").arg(binFile(QStringLiteral("talvo_sqlite")));
+    for (int i = 0; i < values.size(); ++i)
+        script += QStringLiteral(".parameter set ?%1 %2\n").arg(i + 1).arg(shellLiteral(values.at(i)));
+    if (discardOutput)
+        script += QStringLiteral(".output /dev/null\n");
+    script += translated + QStringLiteral(";\n");
+
+    QProcess process;
+    process.start(shell, {QStringLiteral("-batch"), databaseFile});
+    process.write(script.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        throw std::runtime_error(("the sqlite3 shell failed: " + process.readAllStandardError()).toStdString());
+    return process.readAllStandardOutput();
+}
+
+double Timings::median() const
+{
+    QList<double> sorted = milliseconds;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
+double Timings::best() const
+{
+    return *std::min_element(milliseconds.cbegin(), milliseconds.cend());
+}
+
+void report(const char* what, const Timings& timings)
+{
+    out() << QStringLiteral("%1  median %2 ms  best %3 ms  runs:")
+                 .arg(QLatin1String(what), -16)
+                 .arg(timings.median(), 8, 'f', 1)
+                 .arg(timings.best(), 8, 'f', 1);
+    for (double milliseconds : timings.milliseconds)
+        out() << ' ' << QString::number(milliseconds, 'f', 1);
+    out() << Qt::endl;
+}
+
+void reportRatio(const char* what, const Timings& measured, const Timings& shell, double target)
+{
+    // The best runs are the ones least disturbed by other work on the computer.
+    out() << QStringLiteral("%1  medians %2, best runs %3 (target: at most %4)")
+                 .arg(QLatin1String(what), -16)
+                 .arg(measured.median() / shell.median(), 0, 'f', 2)
+                 .arg(measured.best() / shell.best(), 0, 'f', 2)
+                 .arg(target, 0, 'f', 2)
+          << Qt::endl;
+}
+
+int runReportingFailures(const std::function<int()>& benchmark)
+{
+    try {
+        return benchmark();
+    } catch (const Failure& failure) {
+        QTextStream(stderr) << failure.description() << Qt::endl;
+    } catch (const std::exception& failure) {
+        QTextStream(stderr) << failure.what() << Qt::endl;
+    }
+    return 1;
+}
+
+} // namespace talvo::bench

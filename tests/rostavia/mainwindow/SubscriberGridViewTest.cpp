@@ -1,0 +1,160 @@
+#include "rostavia/mainwindow/SubscriberGridView.h"
+#include "tests/rostavia/mainwindow/GridFixture.h"
+#include "tests/rostavia/mainwindow/Screenshot.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace talvo::rostavia::test {
+namespace {
+
+class GridView : public GridFixture {
+protected:
+    GridView()
+    {
+        view.resize(900, 600);
+        view.show();
+        grid.populateSubscribersGrid(node);
+    }
+
+    static void send(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+
+    static void click(QWidget* widget, QPoint at)
+    {
+        send(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+
+    void clickHeader(const QString& key)
+    {
+        QHeaderView* header = view.horizontalHeader();
+        const int section = column(key);
+        click(header->viewport(), {header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                                   header->height() / 2});
+    }
+
+    QPoint rowCentre(int row) { return view.visualRect(model().index(row, column(QStringLiteral("Alias")))).center(); }
+
+    classRSV node = serverNode(QStringLiteral("TALVO1"));
+    SubscriberGridView view{grid};
+};
+
+TEST_F(GridView, ShowsTheGridsRowsReadOnlyWithItsColumnSetUp)
+{
+    EXPECT_EQ(view.objectName(), QStringLiteral("vsflexgridSubscribers"));
+    EXPECT_EQ(view.model(), &model());
+    EXPECT_EQ(view.selectionModel(), &grid.selection());
+    EXPECT_EQ(view.editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(view.selectionBehavior(), QAbstractItemView::SelectRows);
+    for (int i = 0; i < model().columnCount(); ++i)
+        EXPECT_EQ(view.isColumnHidden(i), model().isColumnHidden(i)) << model().columnKey(i).toStdString();
+    EXPECT_TRUE(view.isColumnHidden(column(QStringLiteral("DirectoryId"))));
+
+    // Sized to contents, the caption included.
+    const int displayName = column(QStringLiteral("DisplayName"));
+    EXPECT_GE(view.columnWidth(displayName), view.horizontalHeader()->sectionSizeHint(displayName));
+    int widestAlias = 0;
+    for (const QString& alias : shown(QStringLiteral("Alias")))
+        widestAlias = std::max(widestAlias, view.fontMetrics().horizontalAdvance(alias));
+    EXPECT_GT(view.columnWidth(column(QStringLiteral("Alias"))), widestAlias);
+}
+
+TEST_F(GridView, HeaderClicksSortAscendingThenTurnTheOrderAndShowTheArrow)
+{
+    QHeaderView* header = view.horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    const struct {
+        const char* key;
+        const char* sortText;
+        Qt::SortOrder order;
+    } clicks[] = {
+        {"Alias", "Alias", Qt::AscendingOrder},
+        {"Alias", "Alias DESC", Qt::DescendingOrder},
+        {"Alias", "Alias", Qt::AscendingOrder},
+        {"DisplayName", "DisplayName", Qt::AscendingOrder},
+    };
+    for (const auto& c : clicks) {
+        clickHeader(QLatin1String(c.key));
+
+        EXPECT_EQ(programState().rsSubscribers.sort(), QLatin1String(c.sortText));
+        EXPECT_EQ(header->sortIndicatorSection(), column(QLatin1String(c.key))) << c.sortText;
+        EXPECT_EQ(header->sortIndicatorOrder(), c.order) << c.sortText;
+    }
+    // Hidden columns stay hidden after the sort.
+    EXPECT_TRUE(view.isColumnHidden(column(QStringLiteral("DirectoryId"))));
+
+    // A new list is unsorted: no arrow.
+    grid.populateSubscribersGrid(node);
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+}
+
+TEST_F(GridView, PressingARowMakesItCurrentAndDoubleClickingItOpensItsPage)
+{
+    click(view.viewport(), rowCentre(3));
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(3));
+
+    // Below the last row: the current row stays.
+    click(view.viewport(), {5, view.viewport()->height() - 2});
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(3));
+    EXPECT_TRUE(opened.isEmpty());
+
+    const QPoint second = rowCentre(1);
+    send(view.viewport(), QEvent::MouseButtonPress, second, Qt::LeftButton);
+    send(view.viewport(), QEvent::MouseButtonRelease, second, Qt::NoButton);
+    send(view.viewport(), QEvent::MouseButtonDblClick, second, Qt::LeftButton);
+    send(view.viewport(), QEvent::MouseButtonRelease, second, Qt::NoButton);
+
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(1));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().contains(QStringLiteral("/SubsFrame.asp?DirID=")));
+}
+
+TEST_F(GridView, SeveralRowsAreSelectableOnlyInMultiSelectMode)
+{
+    const struct {
+        bool multiSelect;
+        QAbstractItemView::SelectionMode mode;
+        int selectedRows;
+    } cases[] = {
+        {true, QAbstractItemView::MultiSelection, 2},
+        {false, QAbstractItemView::SingleSelection, 1},
+    };
+    for (const auto& c : cases) {
+        grid.setMultiSelect(c.multiSelect);
+        view.clearSelection();
+
+        click(view.viewport(), rowCentre(0));
+        click(view.viewport(), rowCentre(2));
+
+        EXPECT_EQ(view.selectionMode(), c.mode);
+        EXPECT_EQ(grid.selectedRowCount(), c.selectedRows) << c.multiSelect;
+    }
+}
+
+TEST_F(GridView, PaintingStopsWhileTheGridIsRebuilt)
+{
+    grid.setRedraw(false);
+    EXPECT_FALSE(view.updatesEnabled());
+
+    grid.setRedraw(true);
+    EXPECT_TRUE(view.updatesEnabled());
+}
+
+TEST_F(GridView, Screenshot)
+{
+    clickHeader(QStringLiteral("Alias"));
+    clickHeader(QStringLiteral("Alias"));
+    click(view.viewport(), rowCentre(2));
+
+    EXPECT_TRUE(saveScreenshot(view, QStringLiteral("subscriber-grid")));
+}
+
+} // namespace
+} // namespace talvo::rostavia::test
