@@ -1,4 +1,5 @@
 #include "rostavia/mainwindow/dlgSelectServer.h"
+#include "rostavia/mainwindow/frmMain.h"
 #include "rostavia/startup/mdlMain.h"
 #include "server/embedded/EmbeddedDriver.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // Servers of the embedded network are reached like any other from here on.
     talvo::server::registerEmbeddedDriver();
     talvo::rostavia::installServerDialogAsPicker();
+    talvo::rostavia::installMainWindow();
     talvo::rostavia::Main();
     return app.exec();
 }

@@ -52,7 +52,7 @@ QString dialingDomainFrom(bool viewsSupported)
         return QStringLiteral(" FROM vw_Location_Global l INNER JOIN vw_Subscriber_Global s "
                               "ON s.LocationObjectID = l.LocationObjectID ");
     return QStringLiteral(" FROM GlobalLocation l INNER JOIN GlobalSubscriber s ON s.LocationObjectID = l.LocationObjectID "
-                          "INNER JOIN DtmfAccessId d ON s.SubscriberObjectId = d.ParentObjectId ");
+                          "INNER JOIN DtmfAccessId d ON s.SubscriberObjectId = d.ParentObjectId AND d.IsPrimaryId = 1 ");
 }
 
 // The type number the current language's tables give the plural type name.

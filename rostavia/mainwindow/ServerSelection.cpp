@@ -1,12 +1,9 @@
 #include "rostavia/mainwindow/ServerSelection.h"
 
 #include "common/localize/Localize.h"
-#include "common/module/Module.h"
-#include "common/registry/RegistryAPI.h"
 #include "platform/EventPump.h"
-#include "platform/Failure.h"
-#include "platform/MessageBoxService.h"
 #include "platform/ServerEnumeration.h"
+#include "rostavia/mainwindow/LastUsedServer.h"
 #include "rostavia/startup/ProgramState.h"
 
 namespace talvo::rostavia {
@@ -20,23 +17,9 @@ constexpr int noServersFound = 1052;
 constexpr int okCaption = 1057;
 constexpr int retrievingServers = 1061;
 
-const QString rostaviaKey = QStringLiteral("Software\\Ardentel\\Rostavia");
-const QString serverValueName = QStringLiteral("TalvoServer");
-
 QStringList enumeratedServers(const QString& domain)
 {
     return platform::classServers().getServers(domain);
-}
-
-void tellChoiceNotRemembered(const QString& server)
-{
-    platform::MessageBoxRequest request;
-    request.text = QStringLiteral("%1 is used now, but it could not be remembered for the next start: the registry "
-                                  "value %2 of HKEY_LOCAL_MACHINE\\%3 cannot be written.")
-                       .arg(server, serverValueName, rostaviaKey);
-    request.title = Module::name();
-    request.icon = platform::MessageIcon::Exclamation;
-    platform::MessageBoxService::ask(request);
 }
 
 } // namespace
@@ -143,22 +126,8 @@ void ServerSelection::accept()
     ProgramState& state = programState();
     state.fDialogCanceled = false;
     state.strCurrentServer = chosenServer();
-    if (!rememberForNextStart(state.strCurrentServer))
-        tellChoiceNotRemembered(state.strCurrentServer);
+    rememberLastUsedServer(state.strCurrentServer);
     emit finished();
-}
-
-bool ServerSelection::rememberForNextStart(const QString& server) const
-{
-    try {
-        createRegistryKey(HKEY_LOCAL_MACHINE, rostaviaKey);
-    } catch (const Failure&) {
-        // The key can neither be found nor created (1001).
-        return false;
-    }
-    setRegistryValue(HKEY_LOCAL_MACHINE, rostaviaKey, serverValueName, REG_SZ, server);
-    // The write reports a failure only to the log, so the value is read back.
-    return getRegistryValue(HKEY_LOCAL_MACHINE, rostaviaKey, serverValueName, REG_SZ, QString()).toString() == server;
 }
 
 QString ServerSelection::chosenServer() const

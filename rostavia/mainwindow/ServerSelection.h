@@ -66,8 +66,6 @@ signals:
 private:
     void attemptConnection();
     void accept();
-    // False when the server could not be written where the next start reads it.
-    bool rememberForNextStart(const QString& server) const;
     QString chosenServer() const;
     void resetChoice(bool confirmEnabled);
     void showStatus(const QString& text);

@@ -4,6 +4,7 @@
 #include "rostavia/mainwindow/AboutLanguageSwitch.h"
 #include "rostavia/mainwindow/frmAbout.h"
 #include "rostavia/startup/ProgramState.h"
+#include "tests/rostavia/mainwindow/Screenshot.h"
 #include "tests/rostavia/startup/StartupFixture.h"
 
 #include <QAction>
@@ -175,9 +176,7 @@ TEST_F(AboutBoxTest, Screenshot)
     frmAbout& box = aboutBox();
     box.show();
 
-    const QString folderPath = QStringLiteral(TALVO_BINARY_DIR "/screenshots");
-    ASSERT_TRUE(QDir().mkpath(folderPath));
-    EXPECT_TRUE(box.grab().save(folderPath + QStringLiteral("/about-box.png")));
+    EXPECT_TRUE(saveScreenshot(box, QStringLiteral("about-box")));
 }
 
 } // namespace

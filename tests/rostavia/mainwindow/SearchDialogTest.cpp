@@ -1,10 +1,10 @@
 #include "rostavia/mainwindow/dlgSearch.h"
 #include "tests/rostavia/mainwindow/SearchFixture.h"
+#include "tests/rostavia/mainwindow/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,9 +100,7 @@ TEST_F(SearchDialogTest, Screenshot)
     emit nodes->activated(0);
     control<QCheckBox>("chkQuery7")->click();
 
-    const QString folderPath = QStringLiteral(TALVO_BINARY_DIR "/screenshots");
-    ASSERT_TRUE(QDir().mkpath(folderPath));
-    EXPECT_TRUE(dialog.grab().save(folderPath + QStringLiteral("/search-dialog.png")));
+    EXPECT_TRUE(saveScreenshot(dialog, QStringLiteral("search-dialog")));
 }
 
 } // namespace

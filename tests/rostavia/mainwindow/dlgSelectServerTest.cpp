@@ -1,8 +1,8 @@
 #include "rostavia/mainwindow/dlgSelectServer.h"
 #include "tests/rostavia/mainwindow/ServerDialogFixture.h"
+#include "tests/rostavia/mainwindow/Screenshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,9 +101,7 @@ TEST_F(dlgSelectServerTest, Screenshot)
     emit list->itemDoubleClicked(list->currentItem());
     dialog.show();
 
-    const QString folderPath = QStringLiteral(TALVO_BINARY_DIR "/screenshots");
-    ASSERT_TRUE(QDir().mkpath(folderPath));
-    EXPECT_TRUE(dialog.grab().save(folderPath + QStringLiteral("/server-dialog.png")));
+    EXPECT_TRUE(saveScreenshot(dialog, QStringLiteral("server-dialog")));
 }
 
 } // namespace

@@ -24,7 +24,7 @@ const QString globalViews = QStringLiteral(
     " FROM vw_Location_Global l INNER JOIN vw_Subscriber_Global s ON s.LocationObjectID = l.LocationObjectID ");
 const QString baseTables = QStringLiteral(
     " FROM GlobalLocation l INNER JOIN GlobalSubscriber s ON s.LocationObjectID = l.LocationObjectID "
-    "INNER JOIN DtmfAccessId d ON s.SubscriberObjectId = d.ParentObjectId ");
+    "INNER JOIN DtmfAccessId d ON s.SubscriberObjectId = d.ParentObjectId AND d.IsPrimaryId = 1 ");
 const QString ownViews =
     QStringLiteral(" FROM vw_Location l INNER JOIN vw_Subscriber s ON s.LocationObjectID = l.LocationObjectID ");
 
@@ -110,6 +110,12 @@ TEST_F(SubscriberQuery, BuildsEachNodesStatementAndTheServerRunsIt)
          {"amisbranchcontact", "amiscontact", "asmith", "bjones", "bpartner", "clee", "cwhite", "dfox", "dgreen",
           "dominouser", "eadmin", "eadmin", "esubscriber", "gking", "inetcontact", "nadmin", "nclient1",
           "nclient2", "trustedcontact", "vpimcontact"}},
+        // asmith has two alternate extensions besides the primary one.
+        {"server on base tables lists a subscriber once", nodetypeHomeServer, {false, true, false},
+         {{"HomeServer", onTalvo1}}, baseTableColumns, baseTables,
+         " WHERE (l.HomeServer = ?)  AND (" + typesWithoutTypeTen + ")", {talvo1},
+         {"amiscontact", "asmith", "bjones", "bpartner", "clee", "dfox", "dominouser", "eadmin", "esubscriber",
+          "gking", "inetcontact", "nadmin", "nclient1", "nclient2", "trustedcontact", "vpimcontact"}},
         {"location on base tables", nodetypeDeliveryLocation, {false, true, true},
          {{"LocationObjectId", condition("l.LocationObjectId = ?", amisEast)}}, baseTableColumns, baseTables,
          " WHERE (l.LocationObjectId = ?)  AND (" + typesWithoutTypeTen + ")", {amisEast}, {"amiscontact"}},

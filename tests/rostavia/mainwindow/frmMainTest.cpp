@@ -1,0 +1,86 @@
+#include "common/localize/Localize.h"
+#include "rostavia/mainwindow/AboutLanguageSwitch.h"
+#include "rostavia/mainwindow/frmAbout.h"
+#include "rostavia/mainwindow/frmMain.h"
+#include "tests/rostavia/mainwindow/MainWindowFixture.h"
+#include "tests/rostavia/mainwindow/Screenshot.h"
+
+#include <QDir>
+#include <QMenuBar>
+#include <QTableView>
+
+namespace talvo::rostavia::test {
+namespace {
+
+const QString englishColumns = QStringLiteral("[Subscriber]\nAlias,1040,False,\nDisplayName,0,False,\n");
+
+class frmMainTest : public DemoNetworkFixture {
+protected:
+    frmMainTest()
+    {
+        platform::MessageBoxService::script({});
+        folder.write(QStringLiteral("ColumnDefiniations.cfg"), englishColumns.toUtf8());
+        initGlobalVariables();
+        // The tables are built anew as at start-up, which then probes the server again.
+        programState().strCurrentServer = talvo1;
+        programState().fViewsSupported = true;
+        window.Form_Load();
+    }
+
+    ~frmMainTest() override
+    {
+        setColumnHeadingsLoader({});
+        delete &aboutBox();
+        QDir(folder.path()).removeRecursively();
+        setLanguageId(englishLanguageId);
+        InitalizeLanguages();
+        platform::MessageBoxService::stopScripting();
+    }
+
+    static constexpr int englishLanguageId = 1033;
+
+    QString header(const QString& key)
+    {
+        SubscriberGridModel& model = window.controller().grid().model();
+        return model.headerData(model.columnIndex(key), Qt::Horizontal).toString();
+    }
+
+    frmMain window;
+};
+
+TEST_F(frmMainTest, LoadingCaptionsTheWindowAndEndsTheSplash)
+{
+    EXPECT_EQ(window.windowTitle(), window.controller().caption());
+    EXPECT_FALSE(aboutBox().isVisible());
+    EXPECT_TRUE(window.tmrCheckVersion().isActive());
+    EXPECT_EQ(window.tmrCheckVersion().interval(), 500);
+    QStringList menus;
+    for (const QAction* menu : window.menuBar()->actions())
+        if (menu->isVisible())
+            menus.append(menu->text());
+    EXPECT_EQ(menus, (QStringList{myLoadString(1011), myLoadString(1187), myLoadString(1009), myLoadString(1012)}));
+}
+
+TEST_F(frmMainTest, LanguageSwitchRecaptionsTheWindowAndTheGrid)
+{
+    folder.write(QStringLiteral("TSTbrandingres_DEU.lang"),
+                 "1011\t&Datei\n1043\tRostavia-Verwaltung\n1040\tAlias (DE)\n1193\tStandort l\xc3\xb6schen\n");
+    folder.write(QStringLiteral("ColumnDefiniations.cfg"), englishColumns.toUtf8());
+    switchLanguage(1031);
+
+    EXPECT_EQ(window.controller().menus().mnuFile.text(), QStringLiteral("&Datei"));
+    EXPECT_EQ(window.controller().menus().mnuLocationDelete.text(), QStringLiteral("Standort löschen"));
+    EXPECT_EQ(window.controller().menus().mnuLocationView.text(), QStringLiteral("View This Location"));
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("Rostavia-Verwaltung        (")));
+    EXPECT_EQ(header(QStringLiteral("Alias")), QStringLiteral("Alias (DE)"));
+}
+
+TEST_F(frmMainTest, Screenshot)
+{
+    window.resize(1100, 640);
+    window.show();
+    EXPECT_TRUE(saveScreenshot(window, QStringLiteral("main-window")));
+}
+
+} // namespace
+} // namespace talvo::rostavia::test
