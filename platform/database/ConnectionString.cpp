@@ -69,4 +69,11 @@ QString ConnectionString::value(const QString& key) const
     return m_values.value(key.toLower());
 }
 
+QString quotedConnectionValue(const QString& value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 } // namespace talvo::db

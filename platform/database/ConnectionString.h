@@ -22,4 +22,8 @@ private:
     QHash<QString, QString> m_values; // keys in lower case
 };
 
+// The value as one quoted value of a connection string, so that no ";" or quote in it
+// can add or replace a setting.
+TALVO_DATABASE_EXPORT QString quotedConnectionValue(const QString& value);
+
 } // namespace talvo::db

@@ -3,6 +3,7 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/registry/RegistryAPI.h"
+#include "common/version/TalvoVersionNumbers.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/startup/ProgramState.h"
 
@@ -15,20 +16,6 @@ const QString versionKey = QStringLiteral("Software\\Ardentel\\");
 const QString systemParametersKey = QStringLiteral("SOFTWARE\\Ardentel\\SystemParameters\\1.0");
 const QString progIdValue = QStringLiteral("DXCProgID");
 const QString unknownProgId = QStringLiteral("Unknown");
-
-// The installer writes these halves so that their hexadecimal digits read as the
-// decimal number; a letter digit ends the number.
-quint16 hexDigitsAsDecimal(quint16 half)
-{
-    const QString digits = QStringLiteral("%1").arg(half, 4, 16, QLatin1Char('0'));
-    qsizetype end = 0;
-    while (end < digits.size() && digits.at(end).isDigit())
-        ++end;
-    return end == 0 ? 0 : static_cast<quint16>(digits.left(end).toUInt());
-}
-
-quint16 highHalf(quint32 number) { return static_cast<quint16>(number >> 16); }
-quint16 lowHalf(quint32 number) { return static_cast<quint16>(number & 0xFFFFu); }
 
 quint32 registryNumber(const QString& valueName)
 {
@@ -58,14 +45,8 @@ QString serverProgId()
 
 tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber)
 {
-    tTalvoVersion version;
-    version.nMajor = hexDigitsAsDecimal(highHalf(versionNumber));
-    version.nMinor = hexDigitsAsDecimal(lowHalf(versionNumber));
-    version.nRev = hexDigitsAsDecimal(highHalf(buildNumber));
-    version.nBuild = lowHalf(buildNumber);
-    version.sVersion =
-        QStringLiteral("%1.%2(%3.%4)").arg(version.nMajor).arg(version.nMinor).arg(version.nRev).arg(version.nBuild);
-    return version;
+    const TalvoVersionNumbers numbers = decodeTalvoVersion(versionNumber, buildNumber);
+    return {numbers.major, numbers.minor, numbers.rev, numbers.build, numbers.text()};
 }
 
 tTalvoVersion getTalvoVersion()

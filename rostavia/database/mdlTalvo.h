@@ -17,9 +17,7 @@ struct tTalvoVersion {
 // The kind of message store the directory connector serves.
 enum class MAILSTORETYPE : qint32 { Unknown = 0, Exchange55 = 1, Exchange2000 = 2, Domino = 3 };
 
-// Decodes the registry's "Version Number" and "Build Number": the high halves of both
-// and the low half of the version are written in hexadecimal and read as decimal
-// numbers (up to their first letter digit); the build is the plain low half.
+// Decodes the registry's "Version Number" and "Build Number" (decodeTalvoVersion).
 tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber);
 
 // The installed version, from the local machine's registry.

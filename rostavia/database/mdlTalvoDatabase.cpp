@@ -5,6 +5,7 @@
 #include "common/module/Module.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBoxService.h"
+#include "platform/database/ConnectionString.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/database/ProcessEnd.h"
 #include "rostavia/database/ServerPicker.h"
@@ -22,14 +23,9 @@ const QString testConnectionPrefix =
     QStringLiteral("Provider=SQLOLEDB.1;Password=;User ID=opsuser;Integrated Security=SSPI;Persist Security "
                    "Info=False;Initial Catalog=TalvoDb;Data Source=");
 
-// The server name as one quoted value, so that no ";" or quote in it can add or
-// replace a setting of the connection string; the server directory then refuses
-// anything that is no plain server name.
 QString connectionString(const QString& prefix, const QString& serverName)
 {
-    QString quoted = serverName;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return prefix + QLatin1Char('"') + quoted + QLatin1Char('"');
+    return prefix + db::quotedConnectionValue(serverName);
 }
 
 bool isUnreachable(const Failure& failure)

@@ -1,13 +1,13 @@
 #include "rostavia/mainwindow/AboutLanguageSwitch.h"
 
 #include "common/error/ErrorHandler.h"
+#include "common/localize/CaptionLoader.h"
 #include "common/localize/Localize.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
 #include "rostavia/startup/GlobalVariables.h"
 #include "rostavia/startup/ProgramState.h"
 
 #include <QApplication>
-#include <QMetaMethod>
 #include <QWidget>
 
 namespace talvo::rostavia {
@@ -17,22 +17,6 @@ std::function<void()>& columnHeadingsLoader()
 {
     static std::function<void()> loader;
     return loader;
-}
-
-// "talvo::rostavia::dlgSearch" gives "dlgSearch_ControlInit()".
-QByteArray captionLoaderSignature(const QWidget& window)
-{
-    QByteArray className = window.metaObject()->className();
-    className = className.mid(className.lastIndexOf(':') + 1);
-    return className + "_ControlInit()";
-}
-
-void runCaptionLoader(QWidget& window)
-{
-    const QMetaObject* type = window.metaObject();
-    const int index = type->indexOfMethod(captionLoaderSignature(window).constData());
-    if (index >= 0)
-        type->method(index).invoke(&window);
 }
 
 } // namespace
@@ -64,7 +48,7 @@ void recaptionLoadedWindows()
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
         setFormFonts(window);
-        runCaptionLoader(*window);
+        runCaptionLoader(*window, QStringLiteral("_ControlInit"));
         const QList<QWidget*> controls = window->findChildren<QWidget*>();
         for (QWidget* control : controls)
             control->update();

@@ -47,7 +47,11 @@ void probeCapabilities(ProgramState& state)
 } // namespace
 
 MainWindowController::MainWindowController(QObject* parent)
-    : QObject(parent), m_treeSelection(&m_tree), m_builder(m_tree), m_grid(m_status)
+    : QObject(parent),
+      m_treeSelection(&m_tree),
+      m_builder(m_tree),
+      m_grid(m_status),
+      m_subscriberActions(m_menus, m_grid, m_status, [this] { refreshSubscriberGrid(); })
 {
 }
 

@@ -4,6 +4,7 @@
 #include "rostavia/mainwindow/NetworkTreeBuilder.h"
 #include "rostavia/mainwindow/NetworkTreeModel.h"
 #include "rostavia/mainwindow/StatusLine.h"
+#include "rostavia/mainwindow/SubscriberActions.h"
 #include "rostavia/mainwindow/SubscriberGrid.h"
 #include "rostavia/startup/ProgramState.h"
 
@@ -30,6 +31,7 @@ public:
     SubscriberGrid& grid() { return m_grid; }
     MainMenus& menus() { return m_menus; }
     StatusLine& status() { return m_status; }
+    SubscriberActions& subscriberActions() { return m_subscriberActions; }
 
     // "Rostavia        (Connected To: <server>)" in the current language.
     QString caption() const;
@@ -87,6 +89,7 @@ private:
     NetworkTreeBuilder m_builder;
     SubscriberGrid m_grid;
     MainMenus m_menus;
+    SubscriberActions m_subscriberActions;
     QPersistentModelIndex m_nodeCurrent;
 };
 

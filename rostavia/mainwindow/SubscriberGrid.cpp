@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace talvo::rostavia {
 namespace {
 
@@ -115,12 +117,19 @@ void SubscriberGrid::setMultiSelect(bool multiSelect)
 
 int SubscriberGrid::selectedRowCount() const
 {
+    return static_cast<int>(selectedRows().size());
+}
+
+QList<int> SubscriberGrid::selectedRows() const
+{
     // Ranges, not cells: a row counts once however many of its columns are selected.
     QSet<int> rows;
     for (const QItemSelectionRange& range : m_selection.selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.insert(row);
-    return static_cast<int>(rows.size());
+    QList<int> ordered(rows.begin(), rows.end());
+    std::sort(ordered.begin(), ordered.end());
+    return ordered;
 }
 
 void SubscriberGrid::sortBy(int column, Qt::SortOrder order)

@@ -39,6 +39,8 @@ public:
     void setMultiSelect(bool multiSelect);
     bool multiSelect() const { return m_multiSelect; }
     int selectedRowCount() const;
+    // The selected rows, top to bottom.
+    QList<int> selectedRows() const;
 
     // Stops painting while the list is rebuilt, or resumes it.
     void setRedraw(bool redraw) { emit redrawChanged(redraw); }

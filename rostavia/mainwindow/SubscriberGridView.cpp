@@ -48,6 +48,11 @@ void SubscriberGridView::mousePressEvent(QMouseEvent* event)
 {
     // Below the last row there is no row: the current one stays.
     m_grid.pressRow(rowAt(qRound(event->position().y())));
+    if (event->button() == Qt::RightButton) {
+        // The selection stays as it is: the popup acts on it.
+        emit popupRequested(event->globalPosition().toPoint());
+        return;
+    }
     QTableView::mousePressEvent(event);
 }
 

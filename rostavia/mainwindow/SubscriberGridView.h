@@ -14,6 +14,11 @@ class SubscriberGridView : public QTableView {
 public:
     explicit SubscriberGridView(SubscriberGrid& grid, QWidget* parent = nullptr);
 
+signals:
+    // The right button was pressed on the grid, at that place on the screen; the row
+    // under it is the recordset's current row by then.
+    void popupRequested(const QPoint& globalPosition);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -4,6 +4,7 @@
 #include "common/help/HelpFile.h"
 #include "common/localize/Localize.h"
 #include "common/update/UpdateCheck.h"
+#include "platform/controls/ControlLoader.h"
 #include "rostavia/mainwindow/AboutLanguageSwitch.h"
 #include "rostavia/mainwindow/NetworkTreeView.h"
 #include "rostavia/mainwindow/SubscriberGridView.h"
@@ -138,7 +139,7 @@ void frmMain::buildMenus()
     hangMenu(menus.mnuView, menus.viewItems());
     m_actionMenu = hangMenu(menus.mnuNode, menus.actionItems());
     hangMenu(menus.mnuHelp, menus.helpItems());
-    hangMenu(menus.mnuResultViewRightClick, menus.resultViewItems());
+    m_resultMenu = hangMenu(menus.mnuResultViewRightClick, menus.resultViewItems());
     menuBar()->addActions({&menus.mnuFile, &menus.mnuView, &menus.mnuNode, &menus.mnuHelp});
 
     auto* views = new QActionGroup(this);
@@ -165,6 +166,12 @@ void frmMain::bindCommands()
     on(menus.mnuHelpView, [this] { showCHMHelp(getHelpFileName(), this); });
     on(menus.mnuCheckForUpdatedVersion, [] { checkForUpdatedVersion_Foreground(rostaviaHomePage(), QString()); });
     on(menus.mnuAbout, [] { showAboutBoxModal(); });
+    on(menus.mnuMoveSubscriber, [&controller] { controller.subscriberActions().mnuMoveSubscriber_Click(); });
+    on(menus.mnuDeleteSubscriber, [&controller] { controller.subscriberActions().mnuDeleteSubscriber_Click(); });
+    connect(vsflexgridSubscribers, &SubscriberGridView::popupRequested, this, [this](const QPoint& position) {
+        if (m_controller.subscriberActions().checkResultPainMenus())
+            m_resultMenu->popup(position);
+    });
 
     connect(tvMain, &NetworkTreeView::nodeClicked, &controller, &MainWindowController::tvMain_NodeClick);
     connect(tvMain, &NetworkTreeView::rightClicked, this, [this](const QModelIndex& node, const QPoint& position) {
@@ -182,6 +189,7 @@ void frmMain::Form_Load()
     Routine routine(QStringLiteral("[frmMain]Form_Load"), ErrorForm::Bounded);
     routine.run([&] {
         routine.step([this] { setFormFonts(this); });
+        routine.step([this] { loadObjectControl(); });
         routine.step([this] { frmMain_ControlInit(); });
         routine.step([this] { centerDisplay(); });
         routine.step([this] { m_controller.load(); });
@@ -192,6 +200,17 @@ void frmMain::Form_Load()
         if (const std::shared_ptr<classRSV> tag = m_controller.tree().tag(m_controller.selectedNode()))
             m_controller.grid().configureSubscribersColumns(tag->dictColumnsHidden());
     });
+}
+
+void frmMain::loadObjectControl()
+{
+    QObject* control = platform::ControlLoader::create(MarroTVC::progId, this);
+    control->setObjectName(QStringLiteral("TalvoObjectControl1"));
+    auto* wizards = qobject_cast<MarroTVC::_TalvoObjectControl*>(control);
+    if (!wizards)
+        raiseFailure(platform::ControlLoader::classNotRegistered,
+                     MarroTVC::progId + QStringLiteral(" is not the object control this program knows"));
+    m_controller.subscriberActions().setControl(wizards);
 }
 
 void frmMain::frmMain_ControlInit()

@@ -42,6 +42,8 @@ private:
     void buildMenus();
     void bindCommands();
     void centerDisplay();
+    // The object control sits on the window for the whole run.
+    void loadObjectControl();
     void showTimeOfDay();
     QMenu* hangMenu(QAction& title, const QList<QAction*>& items);
     int pixels(int twips) const;
@@ -53,6 +55,7 @@ private:
     QLabel* m_statusText = nullptr;
     QLabel* m_timeOfDay = nullptr;
     QMenu* m_actionMenu = nullptr;
+    QMenu* m_resultMenu = nullptr;
     QTimer m_checkVersionTimer;
     QTimer m_clockTimer;
 };

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace talvo {
+
+// Runs the window's caption loader: its invokable method named after its class with the
+// suffix appended, such as frmMain_ControlInit(). False when the window has none.
+bool runCaptionLoader(QWidget& window, const QString& suffix);
+
+} // namespace talvo

@@ -1,0 +1,280 @@
+#include "objectcontrol/interface/TalvoObjectControl.h"
+
+#include "common/error/ErrorHandler.h"
+#include "common/localize/CaptionLoader.h"
+#include "common/localize/Localize.h"
+#include "common/module/Module.h"
+#include "objectcontrol/interface/ControlGlobals.h"
+#include "objectcontrol/interface/PreDeleteScript.h"
+#include "objectcontrol/interface/SupportCheck.h"
+#include "objectcontrol/wizard/WizardStarts.h"
+#include "platform/database/Guid.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace talvo::objectcontrol {
+namespace {
+
+using namespace MarroTVC;
+
+const QString controlTag = QStringLiteral("[TalvoObjectControl]");
+const QString alreadyRunning =
+    QStringLiteral("The wizard is already running.  Only one copy of the wizard can be run at a time.");
+
+// Error numbers of an assignment to a property that may not be set.
+constexpr int setNotSupportedAtRunTime = 382;
+
+QString tag(const char* routine)
+{
+    return controlTag + QLatin1String(routine);
+}
+
+QString nameIn(const QStringList& names, qint32 index)
+{
+    return index >= 0 && index < names.size() ? names.at(index) : QString();
+}
+
+// An object id in one of the forms the servers write a GUID in; a directory id may
+// also be the 32 digits alone.
+bool isIdText(const QString& text)
+{
+    if (db::canonicalGuidText(text))
+        return true;
+    static const QRegularExpression bareDigits(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return bareDigits.match(text).hasMatch();
+}
+
+// Ids from the host go into statements and paths: anything but an id refuses the run.
+bool idsAreValid(const QStringList& objectIds, const QStringList& directoryIds, const QString& routineTag)
+{
+    for (const QString& id : objectIds)
+        if (!db::canonicalGuidText(id)) {
+            oLog().log(QStringLiteral("Refused: \"") + id + QStringLiteral("\" is no object id."), LogLevel::Error,
+                       routineTag);
+            return false;
+        }
+    for (const QString& id : directoryIds)
+        if (!id.isEmpty() && !isIdText(id)) {
+            oLog().log(QStringLiteral("Refused: \"") + id + QStringLiteral("\" is no directory id."),
+                       LogLevel::Error, routineTag);
+            return false;
+        }
+    return true;
+}
+
+// Runs a start routine; whatever fails in it ends the run as cancelled, never as done.
+void runStart(const std::function<void()>& start, const QString& routineTag)
+{
+    try {
+        start();
+    } catch (const Failure& failure) {
+        oLog().log(QStringLiteral("The wizard ended on a failure: Err.Number = ") + QString::number(failure.number())
+                       + QStringLiteral(" Err.Description = ") + failure.description(),
+                   LogLevel::Error, routineTag);
+        controlGlobals().fCancelled = true;
+    }
+}
+
+// The report style sheets beside the control, by the last action.
+QString styleSheetFor(enumWizardActions action, bool multiple)
+{
+    const QString suffix = multiple ? QStringLiteral("Multiple.xsl") : QStringLiteral(".xsl");
+    switch (action) {
+    case actionmove:
+        return QStringLiteral("generateMoveObjectReport") + suffix;
+    case actionDelete:
+        return QStringLiteral("generateDeletedObjectReport") + suffix;
+    case actionCopy:
+        break;
+    }
+    raiseFailure(unspecifiedFailureNumber, QStringLiteral("No report is made for action %1").arg(action));
+}
+
+} // namespace
+
+TalvoObjectControl::TalvoObjectControl(QObject* parent) : QObject(parent)
+{
+    if (oLog().DebugMode())
+        oLog().log(QStringLiteral("Debug Mode"), LogLevel::Info, tag("UserControl_Initialize"));
+    initGlobalVariables();
+}
+
+bool TalvoObjectControl::beginRun(const QString& routineTag)
+{
+    ControlGlobals& globals = controlGlobals();
+    if (globals.fWizardRunning) {
+        oLog().log(alreadyRunning, LogLevel::Warning, routineTag);
+        return false;
+    }
+    globals.objectRecords = {Dictionary()};
+    globals.fCancelled = false;
+    globals.fOperationStarted = false;
+    globals.fWizardRunning = true;
+    return true;
+}
+
+QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, const QString& SourceSystem,
+                                           const QString& ObjectId, enumObjectType ObjectType,
+                                           const QString& DirectoryId)
+{
+    const QString routineTag = tag("executeWizard");
+    if (!idsAreValid({ObjectId}, {DirectoryId}, routineTag))
+        return canceled;
+    if (!beginRun(routineTag))
+        return {};
+    ControlGlobals& globals = controlGlobals();
+    globals.wizardValues = Dictionary();
+    globals.fMultipleObjects = false;
+    InitalizeLanguages();
+    oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
+                   + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" ObjectId: ") + ObjectId
+                   + QStringLiteral(" ObjectType: ") + nameIn(globals.objectTypeNames, ObjectType),
+               LogLevel::Info, routineTag);
+    applySproc(SourceSystem);
+
+    const WizardStarts& starts = wizardStarts();
+    if (ActionToPerform == actionmove)
+        runStart([&] { starts.startMoveObjectWizard(SourceSystem, ObjectId, ObjectType, DirectoryId); }, routineTag);
+    else if (ActionToPerform == actionDelete)
+        runStart([&] { starts.startDeleteObjectWizard(SourceSystem, ObjectId, ObjectType, DirectoryId); },
+                 routineTag);
+    m_nLastAction = ActionToPerform;
+
+    const QVariant result = globals.fCancelled ? QVariant(canceled) : QVariant();
+    globals.fWizardRunning = false;
+    emit Complete();
+    return result;
+}
+
+QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPerform, const QString& SourceSystem,
+                                                   const QStringList& ObjectId, const QList<qint32>& ObjectType,
+                                                   const std::optional<QStringList>& DirectoryId)
+{
+    const QString routineTag = tag("executeWizardMultiple");
+    QVariant result;
+    Routine routine(routineTag, ErrorForm::BoundedWithStep);
+    routine.run([&] {
+        if (!idsAreValid(ObjectId, DirectoryId.value_or(QStringList()), routineTag)) {
+            result = canceled;
+            return;
+        }
+        if (!beginRun(routineTag))
+            return;
+        ControlGlobals& globals = controlGlobals();
+        routine.step([] { InitalizeLanguages(); });
+        oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
+                       + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" Number of Objects: ")
+                       + QString::number(ObjectId.size()),
+                   LogLevel::Info, QString());
+        routine.step([&] { applySproc(SourceSystem); });
+
+        const WizardStarts& starts = wizardStarts();
+        if (ActionToPerform == actionmove)
+            runStart([&] { starts.startMoveObjectWizardMultiple(SourceSystem, ObjectId, ObjectType, DirectoryId); },
+                     routineTag);
+        else if (ActionToPerform == actionDelete)
+            runStart([&] { starts.startDeleteObjectWizardMultiple(SourceSystem, ObjectId, ObjectType, DirectoryId); },
+                     routineTag);
+        m_nLastAction = ActionToPerform;
+
+        if (globals.fCancelled && !globals.fOperationStarted)
+            result = canceled;
+        objectsProcessed(globals.fOperationStarted ? globals.nProcessedObjects : qint16(0));
+        globals.fWizardRunning = false;
+        emit Complete();
+    });
+    return result;
+}
+
+QString TalvoObjectControl::transformReport(const QString& styleSheet)
+{
+    xml::XmlDocument sheet;
+    sheet.load(QDir(Module::folder()).filePath(styleSheet));
+    return getRawReport()->transformNode(sheet);
+}
+
+QVariant TalvoObjectControl::getFormattedReport(const QString&)
+{
+    QVariant report;
+    Routine routine(tag("getFormattedReport"), ErrorForm::BoundedWithStep);
+    routine.run([&] { routine.step([&] { report = transformReport(styleSheetFor(m_nLastAction, false)); }); });
+    return report;
+}
+
+QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
+{
+    QVariant report;
+    Routine routine(tag("getFormattedReportMultiple"), ErrorForm::BoundedWithStep);
+    routine.run([&] {
+        routine.step([&] {
+            const QString styleSheet = styleSheetFor(m_nLastAction, true);
+            ControlGlobals& globals = controlGlobals();
+            auto combined = std::make_shared<xml::XmlDocument>();
+            xml::XmlNode root =
+                combined->createRoot(m_nLastAction == actionmove ? QStringLiteral("MoveObjects")
+                                                                  : QStringLiteral("DeleteObjects"));
+            const int processed = std::min<int>(globals.nProcessedObjects, globals.objectRecords.size());
+            for (int i = 0; i < processed; ++i) {
+                const auto report = globals.objectRecords.at(i).item(QStringLiteral("xmldocReport"))
+                                        .value<std::shared_ptr<xml::XmlDocument>>();
+                if (report)
+                    root.appendCopy(report->documentElement());
+            }
+            globals.reportDocument = combined;
+            report = transformReport(styleSheet);
+        });
+    });
+    return report;
+}
+
+std::shared_ptr<xml::XmlDocument> TalvoObjectControl::getRawReport()
+{
+    ControlGlobals& globals = controlGlobals();
+    if (!globals.reportDocument)
+        globals.reportDocument = std::make_shared<xml::XmlDocument>();
+    return globals.reportDocument;
+}
+
+qint16 TalvoObjectControl::isSupported(tSupportInformation& supportInfo)
+{
+    return internalisSupported(supportInfo);
+}
+
+void TalvoObjectControl::setLanguage(qint32 languageId)
+{
+    m_language = languageId;
+    setLanguageId(languageId);
+    // From here on nothing stops the switch: a window that cannot follow keeps its texts.
+    Routine routine(tag("setLanguage"), ErrorForm::Unbounded, Tracing::Untraced);
+    routine.run([&] {
+        routine.step([] { InitalizeLanguages(); });
+        const QString loaderSuffix = QStringLiteral("_Auto_Init");
+        for (QWidget* form : QApplication::topLevelWidgets()) {
+            routine.step([&] {
+                // Only the control's own forms have caption loaders of this name.
+                if (!runCaptionLoader(*form, loaderSuffix))
+                    return;
+                setFormFonts(form);
+                runCaptionLoader(*form, loaderSuffix);
+                for (QWidget* control : form->findChildren<QWidget*>())
+                    control->update();
+            });
+        }
+    });
+}
+
+qint16 TalvoObjectControl::FailedCount() const
+{
+    return controlGlobals().nFailedCount;
+}
+
+void TalvoObjectControl::FailedCount(qint16)
+{
+    raiseFailure(setNotSupportedAtRunTime, QStringLiteral("Set not supported at runtime."));
+}
+
+} // namespace talvo::objectcontrol

@@ -1,0 +1,53 @@
+#include "objectcontrol/wizard/WizardStarts.h"
+
+#include "common/log/classLog.h"
+#include "objectcontrol/interface/ControlGlobals.h"
+
+namespace talvo::objectcontrol {
+namespace {
+
+// The wizards' pages are not part of this build yet: a start ends at once with nothing
+// done, as a cancelled wizard would, so that the host treats no object as processed.
+void notAvailable(const QString& wizard)
+{
+    oLog().log(wizard + QStringLiteral(" wizard is not available in this build; nothing was done."), LogLevel::Warning,
+               QStringLiteral("[TalvoObjectControl]") + wizard);
+    controlGlobals().fCancelled = true;
+}
+
+WizardStarts ownStarts()
+{
+    const auto one = [](const QString& wizard) {
+        return [wizard](const QString&, const QString&, MarroTVC::enumObjectType, const QString&) {
+            notAvailable(wizard);
+        };
+    };
+    const auto several = [](const QString& wizard) {
+        return [wizard](const QString&, const QStringList&, const QList<qint32>&, const std::optional<QStringList>&) {
+            notAvailable(wizard);
+        };
+    };
+    return {one(QStringLiteral("Move")), several(QStringLiteral("Move")), one(QStringLiteral("Delete")),
+            several(QStringLiteral("Delete"))};
+}
+
+std::optional<WizardStarts>& installedStarts()
+{
+    static std::optional<WizardStarts> starts;
+    return starts;
+}
+
+} // namespace
+
+const WizardStarts& wizardStarts()
+{
+    static const WizardStarts own = ownStarts();
+    return installedStarts() ? *installedStarts() : own;
+}
+
+void setWizardStarts(std::optional<WizardStarts> starts)
+{
+    installedStarts() = std::move(starts);
+}
+
+} // namespace talvo::objectcontrol

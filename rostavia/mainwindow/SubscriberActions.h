@@ -1,0 +1,54 @@
+#pragma once
+
+#include "objectcontrol/interface/MarroTVC.h"
+#include "rostavia/mainwindow/MainMenus.h"
+#include "rostavia/mainwindow/StatusLine.h"
+#include "rostavia/mainwindow/SubscriberGrid.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace talvo::rostavia {
+
+// Move Subscriber and Delete Subscriber: the grid's popup offers what the object control
+// supports for the subscriber under the mouse, and the commands hand the chosen
+// subscribers to the control's wizard, then tidy the connected server's lists, refresh
+// the grid and offer the wizard's report.
+class SubscriberActions : public QObject {
+    Q_OBJECT
+public:
+    SubscriberActions(MainMenus& menus, SubscriberGrid& grid, StatusLine& status, std::function<void()> refreshGrid,
+                      QObject* parent = nullptr);
+
+    // The control that runs the wizards; none leaves the popup empty.
+    void setControl(MarroTVC::_TalvoObjectControl* control) { m_control = control; }
+
+    // Decides from the recordset's current row which popup items are offered and how
+    // they read; true when at least one is.
+    bool checkResultPainMenus();
+
+    void mnuMoveSubscriber_Click();
+    void mnuDeleteSubscriber_Click();
+
+private:
+    struct Command;
+    void run(const Command& command);
+    void runForOne(const Command& command);
+    void runForSeveral(const Command& command, int selected);
+    // Keeps the global rows of subscribers the wizard did not finish; false when the run
+    // failed and nothing may be taken as done.
+    bool failuresReported(const QString& commandTag);
+    void offerReport(const Command& command, const QString& report, const QString& namePart);
+    // A move from the connected server shows on its lists only after replication.
+    void tellAboutReplication(const QString& subject, const QString& server);
+
+    MainMenus& m_menus;
+    SubscriberGrid& m_grid;
+    StatusLine& m_status;
+    std::function<void()> m_refreshGrid;
+    MarroTVC::_TalvoObjectControl* m_control = nullptr;
+};
+
+} // namespace talvo::rostavia

@@ -1,0 +1,166 @@
+#include "objectcontrol/interface/ControlGlobals.h"
+#include "objectcontrol/interface/SupportCheck.h"
+#include "objectcontrol/interface/mdlTVCDatabase.h"
+#include "platform/ServerShares.h"
+#include "tests/objectcontrol/ObjectControlFixture.h"
+
+#include <QDir>
+
+namespace talvo::objectcontrol::test {
+namespace {
+
+using namespace MarroTVC;
+
+class SupportCheckTest : public ObjectControlFixture {
+public:
+    SupportCheckTest()
+    {
+        initGlobalVariables();
+        controlGlobals().wizardValues = Dictionary();
+        controlGlobals().wizardValues.add(QStringLiteral("SourceSystem"), talvo1);
+    }
+
+    // A folder that is surely not the test's own when the server has no share.
+    static QString shareOf(const QString& server)
+    {
+        const std::optional<QString> share = platform::ServerShares::shareFolder(server);
+        EXPECT_TRUE(share) << server.toStdString();
+        return share.value_or(QStringLiteral("/nonexistent/share"));
+    }
+
+    static tSupportInformation deleteOn(const QString& server)
+    {
+        tSupportInformation info;
+        info.strTalvoServer = server;
+        info.nActionToPerform = actionDelete;
+        info.nObjectType = objecttypeSubscriber;
+        return info;
+    }
+    static tSupportInformation moveFrom(const QString& server)
+    {
+        tSupportInformation info = deleteOn(server);
+        info.nActionToPerform = actionmove;
+        info.fSourceSystemForMove = true;
+        return info;
+    }
+    static tSupportInformation moveTo(const QString& server, const QString& mailstore = QStringLiteral("MAIL01"))
+    {
+        tSupportInformation info = deleteOn(server);
+        info.nActionToPerform = actionmove;
+        info.strMailstore = mailstore;
+        info.nSubscriberType = 1;
+        return info;
+    }
+
+    static void setVersion(const QString& server, int versionNumber)
+    {
+        db::Connection connection;
+        ASSERT_TRUE(openTalvoDB(connection, server));
+        connection.execute(QStringLiteral("UPDATE _StandInRegistry SET Data = ? WHERE ValueName = 'Version Number'"),
+                           {versionNumber});
+    }
+};
+
+struct SupportCase {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<tSupportInformation()> question;
+    qint16 answer;
+};
+
+class SupportAnswerTest : public SupportCheckTest, public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(SupportAnswerTest, CarriesTheBitOfEachFailedTest)
+{
+    if (GetParam().arrange)
+        GetParam().arrange();
+    tSupportInformation question = GetParam().question();
+    EXPECT_EQ(internalisSupported(question), GetParam().answer);
+}
+
+tSupportInformation callHandlerMove()
+{
+    tSupportInformation info = SupportCheckTest::moveTo(QStringLiteral("TALVO2"));
+    info.nObjectType = objecttypeCallHandler;
+    return info;
+}
+
+tSupportInformation amisMoveWithoutStore()
+{
+    tSupportInformation info = SupportCheckTest::moveTo(QStringLiteral("TALVO2"), QStringLiteral("NOSUCHSTORE"));
+    info.nSubscriberType = 5;
+    return info;
+}
+
+const QString t1 = QStringLiteral("TALVO1");
+const QString t2 = QStringLiteral("TALVO2");
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, SupportAnswerTest,
+    ::testing::Values(
+        SupportCase{"DeleteOnAWorkingServer", {}, [] { return SupportCheckTest::deleteOn(t1); }, errorNone},
+        SupportCase{"DeleteIgnoresAMissingShare", [] { QDir(SupportCheckTest::shareOf(t1)).removeRecursively(); },
+                    [] { return SupportCheckTest::deleteOn(t1); }, errorNone},
+        SupportCase{"DeleteWithoutThePreDeleteProcedure",
+                    [] { server::ServerControls::forServer(t1).setMissing(QStringLiteral("sp_PreDeleteObject"), true); },
+                    [] { return SupportCheckTest::deleteOn(t1); }, errorDoesNotSupport},
+        SupportCase{"DeleteOnAServerThatCannotBeReached", {},
+                    [] { return SupportCheckTest::deleteOn(QStringLiteral("TALVO9")); }, errorCantConnect},
+        SupportCase{"SourceOfAMove", {}, [] { return SupportCheckTest::moveFrom(t1); }, errorNone},
+        SupportCase{"SourceOfAMoveWithoutItsShare",
+                    [] { QDir(SupportCheckTest::shareOf(t1)).removeRecursively(); },
+                    [] { return SupportCheckTest::moveFrom(t1); }, errorStreamFilesShareMissing},
+        SupportCase{"SourceThatCannotBeReachedWithoutItsShare",
+                    [] { QDir(SupportCheckTest::shareOf(QStringLiteral("TALVO9"))).removeRecursively(); },
+                    [] { return SupportCheckTest::moveFrom(QStringLiteral("TALVO9")); },
+                    errorStreamFilesShareMissing | errorCantConnect},
+        SupportCase{"DestinationOfAMove", {}, [] { return SupportCheckTest::moveTo(t2); }, errorNone},
+        SupportCase{"DestinationWithoutItsShare", [] { QDir(SupportCheckTest::shareOf(t2)).removeRecursively(); },
+                    [] { return SupportCheckTest::moveTo(t2); }, errorStreamFilesShareCantChange},
+        SupportCase{"DestinationWhoseShareRefusesWriting",
+                    [] { QDir(SupportCheckTest::shareOf(t2)).mkdir(QStringLiteral("TESTWRITEACCESSFILE.TMP")); },
+                    [] { return SupportCheckTest::moveTo(t2); }, errorStreamFilesShareCantChange},
+        SupportCase{"DestinationWithoutTheMailStore", {},
+                    [] { return SupportCheckTest::moveTo(t2, QStringLiteral("NOSUCHSTORE")); }, errorCantSeeMailstore},
+        SupportCase{"AmisSubscriberNeedsNoMailStore", {}, amisMoveWithoutStore, errorNone},
+        SupportCase{"DestinationOlderThanTheSource", [] { SupportCheckTest::setVersion(t2, 0x00030001); },
+                    [] { return SupportCheckTest::moveTo(t2); }, errorDowngradeNotAllowed},
+        SupportCase{"DestinationNewerThanTheSource", [] { SupportCheckTest::setVersion(t1, 0x00030001); },
+                    [] { return SupportCheckTest::moveTo(t2); }, errorNone},
+        SupportCase{"CallHandlerMoveIsNotSupported", {}, callHandlerMove, errorDoesNotSupport},
+        SupportCase{"CopyHasNoProcedureTest", {},
+                    [] {
+                        tSupportInformation info = SupportCheckTest::deleteOn(t1);
+                        info.nActionToPerform = actionCopy;
+                        return info;
+                    },
+                    errorDoesNotSupport}),
+    [](const ::testing::TestParamInfo<SupportCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SupportCheckTest, SourceOfAMoveIsCheckedAsADelete)
+{
+    tSupportInformation question = moveFrom(talvo1);
+    internalisSupported(question);
+    EXPECT_EQ(question.nActionToPerform, actionDelete);
+}
+
+TEST_F(SupportCheckTest, VersionsAndProceduresCompareAsTheServersWriteThem)
+{
+    EXPECT_EQ(compareVersions(QStringLiteral("3.1(5.0)"), QStringLiteral("3.1(5.1)"), 2), 0);
+    EXPECT_EQ(compareVersions(QStringLiteral("4.0"), QStringLiteral("3.1(5)"), 2), 1);
+    EXPECT_EQ(compareVersions(QStringLiteral("3.1(5.0)"), QStringLiteral("3.1(5.1)"), 3), -1);
+    const tTalvoVersion parsed = parseVersion(QStringLiteral("4.0(1)"));
+    EXPECT_EQ(QList<qint16>({parsed.nMajor, parsed.nMinor, parsed.nRev, parsed.nBuild}), QList<qint16>({4, 0, 1, 0}));
+    EXPECT_THROW(parseVersion(QStringLiteral("40000.1")), Failure);
+
+    const QStringList procedures{QStringLiteral("sp_CreateSubscriber;1"), QStringLiteral("sp_PreDeleteObjectOld")};
+    EXPECT_TRUE(storedProcedureExists(QStringLiteral("sp_createsubscriber"), procedures));
+    EXPECT_FALSE(storedProcedureExists(QStringLiteral("sp_PreDeleteObject"), procedures));
+    EXPECT_EQ(supportResultText(errorNone), QStringLiteral("Action supported"));
+    EXPECT_EQ(supportResultText(errorCantConnect), QString());
+    EXPECT_EQ(supportResultText(errorCantConnect | errorStreamFilesShareMissing),
+              QStringLiteral("Zidodo Files share is missing or user doesn't have permission, "));
+}
+
+} // namespace
+} // namespace talvo::objectcontrol::test
