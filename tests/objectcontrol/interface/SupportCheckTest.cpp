@@ -123,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
         SupportCase{"DestinationWithoutTheMailStore", {},
                     [] { return SupportCheckTest::moveTo(t2, QStringLiteral("NOSUCHSTORE")); }, errorCantSeeMailstore},
         SupportCase{"AmisSubscriberNeedsNoMailStore", {}, amisMoveWithoutStore, errorNone},
+        SupportCase{"MailStoreThatCannotBeLookedUpCountsAsUnseen",
+                    [] {
+                        db::Connection connection;
+                        ASSERT_TRUE(openTalvoDB(connection, t2));
+                        connection.execute(QStringLiteral("DROP VIEW vw_MailboxStore"));
+                    },
+                    [] { return SupportCheckTest::moveTo(t2); }, errorCantSeeMailstore},
         SupportCase{"DestinationOlderThanTheSource", [] { SupportCheckTest::setVersion(t2, 0x00030001); },
                     [] { return SupportCheckTest::moveTo(t2); }, errorDowngradeNotAllowed},
         SupportCase{"DestinationNewerThanTheSource", [] { SupportCheckTest::setVersion(t1, 0x00030001); },
