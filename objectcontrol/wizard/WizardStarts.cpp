@@ -1,17 +1,25 @@
 #include "objectcontrol/wizard/WizardStarts.h"
 
 #include "common/log/classLog.h"
+#include "common/module/Module.h"
+#include "platform/MessageBoxService.h"
 #include "objectcontrol/interface/ControlGlobals.h"
 
 namespace talvo::objectcontrol {
 namespace {
 
-// The wizards' pages are not part of this build yet: a start ends at once with nothing
-// done, as a cancelled wizard would, so that the host treats no object as processed.
+// The wizards' pages are not part of this build yet: a start says so and ends at once
+// with nothing done, as a cancelled wizard would, so that the host treats no object as
+// processed.
 void notAvailable(const QString& wizard)
 {
-    oLog().log(wizard + QStringLiteral(" wizard is not available in this build; nothing was done."), LogLevel::Warning,
-               QStringLiteral("[TalvoObjectControl]") + wizard);
+    const QString text = QStringLiteral("The %1 wizard is not part of this build; nothing was changed.").arg(wizard);
+    oLog().log(text, LogLevel::Warning, QStringLiteral("[TalvoObjectControl]start") + wizard + QStringLiteral("Wizard"));
+    platform::MessageBoxRequest request;
+    request.text = text;
+    request.title = Module::name();
+    request.icon = platform::MessageIcon::Information;
+    platform::MessageBoxService::ask(request);
     controlGlobals().fCancelled = true;
 }
 

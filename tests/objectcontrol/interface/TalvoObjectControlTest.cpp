@@ -65,6 +65,16 @@ TEST_F(TalvoObjectControlTest, SingleRunHandsOverToItsWizardAndReportsCancel)
     EXPECT_FALSE(controlGlobals().fWizardRunning);
 }
 
+TEST_F(TalvoObjectControlTest, WizardsOfThisBuildSayTheyAreMissingAndChangeNothing)
+{
+    EXPECT_EQ(control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber).toString(),
+              _TalvoObjectControl::canceled);
+    EXPECT_EQ(control.executeWizardMultiple(actionmove, talvo1, fiveIds, {1, 1, 1, 1, 1}).toString(),
+              _TalvoObjectControl::canceled);
+    EXPECT_EQ(control.objectsProcessed(), 0);
+    EXPECT_EQ(platform::MessageBoxService::takeShown().size(), 2);
+}
+
 TEST_F(TalvoObjectControlTest, SecondCallDuringARunIsRefused)
 {
     QVariant inner = QStringLiteral("not called");
