@@ -87,7 +87,7 @@ ShareOutcome testShare(Routine& routine, const tSupportInformation& info)
 }
 
 // The destination must not be older than the source, up to the revision.
-qint16 versionBits(Routine& routine, const QString& destination)
+qint16 versionBits(Routine& routine, const QString& destination, db::Connection& destinationConnection)
 {
     qint16 bits = errorNone;
     logLine(QStringLiteral("Checking Source and Destination System Version Compatability."), LogLevel::VerInfo);
@@ -105,7 +105,7 @@ qint16 versionBits(Routine& routine, const QString& destination)
                 LogLevel::VerInfo);
     }
     std::optional<QString> destinationVersion;
-    routine.step([&] { destinationVersion = serverVersionText(destination); });
+    routine.step([&] { destinationVersion = serverVersionText(destinationConnection); });
     if (!destinationVersion) {
         bits |= errorNoVersionDestinationSystem;
         logLine(QStringLiteral("Could not retrieve version information from ") + destination
@@ -175,12 +175,11 @@ qint16 internalisSupported(tSupportInformation& supportInfo)
         // A list that cannot be read holds no procedure: the action counts as unsupported.
         QStringList procedures;
         routine.step([&] { procedures = connection.procedureNames(); });
-        routine.step([&] { connection.close(); });
 
         const bool destinationOfMove = !supportInfo.fSourceSystemForMove && supportInfo.nActionToPerform == actionmove;
         if (destinationOfMove && supportInfo.nSubscriberType != 5) {
             bool seen = false;
-            routine.step([&] { seen = canSeeMailstore(supportInfo.strMailstore, supportInfo.strTalvoServer); });
+            routine.step([&] { seen = canSeeMailstore(supportInfo.strMailstore, connection); });
             if (!seen)
                 result |= errorCantSeeMailstore;
         }
@@ -192,14 +191,13 @@ qint16 internalisSupported(tSupportInformation& supportInfo)
             requiredProcedure = QStringLiteral("sp_PreDeleteObject");
         else if (supportInfo.nActionToPerform == actionmove && supportInfo.nObjectType == objecttypeSubscriber)
             requiredProcedure = QStringLiteral("sp_CreateSubscriber");
-        if (!requiredProcedure.isEmpty()) {
+        if (!requiredProcedure.isEmpty())
             procedureFound = storedProcedureExists(requiredProcedure, procedures);
-            if (!procedureFound)
-                result |= errorDoesNotSupport;
-        }
         if (destinationOfMove)
-            result |= versionBits(routine, supportInfo.strTalvoServer);
+            result |= versionBits(routine, supportInfo.strTalvoServer, connection);
+        routine.step([&] { connection.close(); });
 
+        // Without the procedure (or a test for it) the action is not supported.
         if (!procedureFound)
             result |= errorDoesNotSupport;
         else if (!shareConfirmed)
@@ -287,19 +285,24 @@ bool storedProcedureExists(const QString& name, const QStringList& procedures)
     return false;
 }
 
-bool canSeeMailstore(const QString& mailstore, const QString& server)
+bool canSeeMailstore(const QString& mailstore, const db::Connection& connection)
 {
-    db::Connection connection;
-    if (!openTalvoDB(connection, server))
-        return false;
     db::Recordset rs;
     rs.open(QStringLiteral("SELECT Alias FROM vw_MailboxStore WHERE HomeServer = ?"), connection,
             db::CursorType::ForwardOnly, db::LockType::ReadOnly, {mailstore});
     const bool seen = rs.state() == db::ObjectState::Open && !rs.eof();
     if (rs.state() == db::ObjectState::Open)
         rs.close();
-    connection.close();
     return seen;
+}
+
+std::optional<QString> serverVersionText(db::Connection& connection)
+{
+    const quint32 versionNumber = registryNumber(connection, QStringLiteral("Version Number"));
+    const quint32 buildNumber = registryNumber(connection, QStringLiteral("Build Number"));
+    if (versionNumber == 0)
+        return std::nullopt;
+    return decodeTalvoVersion(versionNumber, buildNumber).text();
 }
 
 std::optional<QString> serverVersionText(const QString& server)
@@ -307,12 +310,9 @@ std::optional<QString> serverVersionText(const QString& server)
     db::Connection connection;
     if (server.isEmpty() || !openTalvoDB(connection, server))
         return std::nullopt;
-    const quint32 versionNumber = registryNumber(connection, QStringLiteral("Version Number"));
-    const quint32 buildNumber = registryNumber(connection, QStringLiteral("Build Number"));
+    const std::optional<QString> version = serverVersionText(connection);
     connection.close();
-    if (versionNumber == 0)
-        return std::nullopt;
-    return decodeTalvoVersion(versionNumber, buildNumber).text();
+    return version;
 }
 
 } // namespace talvo::objectcontrol

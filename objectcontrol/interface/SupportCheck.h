@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectcontrol/interface/MarroTVC.h"
+#include "platform/database/Connection.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,11 +30,12 @@ qint16 compareVersions(const QString& a, const QString& b, qint32 depth);
 // ";n" group number after a listed name is no part of the name.
 bool storedProcedureExists(const QString& name, const QStringList& procedures);
 
-// True when the server knows the mail store.
-bool canSeeMailstore(const QString& mailstore, const QString& server);
+// True when the server open on the connection knows the mail store.
+bool canSeeMailstore(const QString& mailstore, const db::Connection& connection);
 
 // The release of the Talvo server behind the server's database, such as "4.0(3.123)";
-// none when the server does not say.
+// none when the server does not say (or cannot be reached).
+std::optional<QString> serverVersionText(db::Connection& connection);
 std::optional<QString> serverVersionText(const QString& server);
 
 } // namespace talvo::objectcontrol

@@ -66,16 +66,23 @@ bool idsAreValid(const QStringList& objectIds, const QStringList& directoryIds, 
     return true;
 }
 
+void endOnFailure(int number, const QString& description, const QString& routineTag)
+{
+    oLog().log(QStringLiteral("The wizard ended on a failure: Err.Number = ") + QString::number(number)
+                   + QStringLiteral(" Err.Description = ") + description,
+               LogLevel::Error, routineTag);
+    controlGlobals().fCancelled = true;
+}
+
 // Runs a start routine; whatever fails in it ends the run as cancelled, never as done.
 void runStart(const std::function<void()>& start, const QString& routineTag)
 {
     try {
         start();
     } catch (const Failure& failure) {
-        oLog().log(QStringLiteral("The wizard ended on a failure: Err.Number = ") + QString::number(failure.number())
-                       + QStringLiteral(" Err.Description = ") + failure.description(),
-                   LogLevel::Error, routineTag);
-        controlGlobals().fCancelled = true;
+        endOnFailure(failure.number(), failure.description(), routineTag);
+    } catch (const std::exception& failure) {
+        endOnFailure(unspecifiedFailureNumber, QString::fromLocal8Bit(failure.what()), routineTag);
     }
 }
 
@@ -223,6 +230,9 @@ QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
                                         .value<std::shared_ptr<xml::XmlDocument>>();
                 if (report)
                     root.appendCopy(report->documentElement());
+                else
+                    routine.log().log(QStringLiteral("Object %1 of the run has no report.").arg(i + 1),
+                                      LogLevel::Warning, routine.tag());
             }
             globals.reportDocument = combined;
             report = transformReport(styleSheet);
@@ -256,7 +266,7 @@ void TalvoObjectControl::setLanguage(qint32 languageId)
         for (QWidget* form : QApplication::topLevelWidgets()) {
             routine.step([&] {
                 // Only the control's own forms have caption loaders of this name.
-                if (!runCaptionLoader(*form, loaderSuffix))
+                if (!hasCaptionLoader(*form, loaderSuffix))
                     return;
                 setFormFonts(form);
                 runCaptionLoader(*form, loaderSuffix);

@@ -14,7 +14,8 @@ namespace {
 void notAvailable(const QString& wizard)
 {
     const QString text = QStringLiteral("The %1 wizard is not part of this build; nothing was changed.").arg(wizard);
-    oLog().log(text, LogLevel::Warning, QStringLiteral("[TalvoObjectControl]start") + wizard + QStringLiteral("Wizard"));
+    oLog().log(text, LogLevel::Warning,
+               QStringLiteral("[TalvoObjectControl]start") + wizard + QStringLiteral("ObjectWizard"));
     platform::MessageBoxRequest request;
     request.text = text;
     request.title = Module::name();

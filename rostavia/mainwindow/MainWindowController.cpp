@@ -258,10 +258,13 @@ void MainWindowController::mnuConnectToThisTalvoServer_Click()
             return;
         splash().splashOn(myLoadString(attemptingToConnect) + server);
         routine.step([&] {
-            if (connectTo(server))
+            if (connectTo(server)) {
                 rememberLastUsedServer(server);
-            else
+                // The grid fill took the splash down, unless the new tree had no node to list.
+                splash().splashOff();
+            } else {
                 tellConnectFailed(server);
+            }
         });
         emit captionChanged(caption());
     });

@@ -257,6 +257,8 @@ void SubscriberActions::runForSeveral(const Command& command, int selected)
         if (command.replicationWarning)
             routine.step([&] { tellAboutReplication(QStringLiteral("The moved subscribers"), server); });
     });
+    // Also when the error bound ended the gathering of the rows.
+    splash().splashOff();
 }
 
 bool SubscriberActions::failuresReported(const QString& commandTag)
