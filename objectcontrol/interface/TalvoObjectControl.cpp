@@ -224,12 +224,12 @@ QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
             xml::XmlNode root =
                 combined->createRoot(m_nLastAction == actionmove ? QStringLiteral("MoveObjects")
                                                                   : QStringLiteral("DeleteObjects"));
-            const int processed = std::min<int>(globals.nProcessedObjects, globals.objectRecords.size());
-            for (int i = 0; i < processed; ++i) {
-                const auto report = globals.objectRecords.at(i).item(QStringLiteral("xmldocReport"))
+            const qsizetype processed = std::min<qsizetype>(globals.nProcessedObjects, globals.objectRecords.size());
+            for (qsizetype i = 0; i < processed; ++i) {
+                const auto objectReport = globals.objectRecords.at(i).item(QStringLiteral("xmldocReport"))
                                         .value<std::shared_ptr<xml::XmlDocument>>();
-                if (report)
-                    root.appendCopy(report->documentElement());
+                if (objectReport)
+                    root.appendCopy(objectReport->documentElement());
                 else
                     routine.log().log(QStringLiteral("Object %1 of the run has no report.").arg(i + 1),
                                       LogLevel::Warning, routine.tag());

@@ -170,7 +170,7 @@ ParameterBuffers::Slot& ParameterBuffers::newSlot(DataType type, SQLSMALLINT cTy
     Slot& slot = m_slots.emplace_back();
     slot.type = type;
     slot.cType = cType;
-    slot.data.resize(std::max<qsizetype>(bytes, sizeof(SQLWCHAR)));
+    slot.data.resize(static_cast<std::size_t>(std::max<qsizetype>(bytes, sizeof(SQLWCHAR))));
     return slot;
 }
 

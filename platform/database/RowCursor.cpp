@@ -6,7 +6,7 @@
 #include <numeric>
 
 namespace talvo::db {
-RowCursor::RowCursor(std::shared_ptr<RowSet> rows) : m_rows(std::move(rows)), m_order(m_rows->rowCount())
+RowCursor::RowCursor(std::shared_ptr<RowSet> rows) : m_rows(std::move(rows)), m_order(static_cast<std::size_t>(m_rows->rowCount()))
 {
     std::iota(m_order.begin(), m_order.end(), 0);
     moveFirst();
@@ -16,7 +16,7 @@ std::optional<int> RowCursor::currentRow() const
 {
     if (m_index < 0 || m_index >= size())
         return std::nullopt;
-    return m_order[m_index];
+    return rowAt(m_index);
 }
 
 int RowCursor::count() const
@@ -111,7 +111,7 @@ bool RowCursor::find(const std::function<bool(int row)>& matches, int skip, Sear
     for (int skipped = 0; skipped < skip && m_index >= 0 && m_index < size(); ++skipped)
         m_index = step(m_index, delta);
     for (; m_index >= 0 && m_index < size(); m_index = step(m_index, delta))
-        if (matches(m_order[m_index]))
+        if (matches(rowAt(m_index)))
             return true;
     return false;
 }

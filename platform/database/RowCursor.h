@@ -55,7 +55,8 @@ public:
 
 private:
     int size() const { return static_cast<int>(m_order.size()); }
-    bool isLive(int index) const { return !m_rows->isDeleted(m_order[index]); }
+    int rowAt(int index) const { return m_order[static_cast<std::size_t>(index)]; }
+    bool isLive(int index) const { return !m_rows->isDeleted(rowAt(index)); }
     // The next index of a live row in that direction, or the end it ran past.
     int step(int from, int direction) const;
 

@@ -35,7 +35,7 @@ public:
 private:
     QList<ColumnInfo> m_columns;
     QList<QList<QVariant>> m_rows;
-    std::vector<bool> m_deleted;
+    QList<bool> m_deleted;
     int m_deletedCount = 0;
 };
 

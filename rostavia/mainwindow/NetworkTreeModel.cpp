@@ -145,7 +145,7 @@ QModelIndex NetworkTreeModel::index(int row, int column, const QModelIndex& pare
     const Node* parentNode = parent.isValid() ? nodeOf(parent) : m_root.get();
     if (row >= static_cast<int>(parentNode->children.size()))
         return {};
-    return createIndex(row, 0, parentNode->children[row].get());
+    return createIndex(row, 0, parentNode->children[static_cast<std::size_t>(row)].get());
 }
 
 QModelIndex NetworkTreeModel::parent(const QModelIndex& child) const

@@ -105,7 +105,7 @@ void SearchEditor::activate()
     emit changed();
 }
 
-QString SearchEditor::value(int field) const
+QString SearchEditor::value(std::size_t field) const
 {
     if (field != subscriberTypeField)
         return m_values.at(field);
@@ -129,7 +129,7 @@ QString SearchEditor::buildWhereClause() const
     return pieces.join(QStringLiteral(" AND "));
 }
 
-void SearchEditor::setTicked(int field, bool ticked)
+void SearchEditor::setTicked(std::size_t field, bool ticked)
 {
     if (m_ticked.at(field) == ticked)
         return;
@@ -138,7 +138,7 @@ void SearchEditor::setTicked(int field, bool ticked)
     emit changed();
 }
 
-void SearchEditor::setValue(int field, const QString& text)
+void SearchEditor::setValue(std::size_t field, const QString& text)
 {
     changeValue(field, text);
     emit changed();
@@ -161,7 +161,7 @@ void SearchEditor::pickNode(int index)
 void SearchEditor::reset()
 {
     resetValues();
-    for (int field = 0; field < searchFieldCount; ++field) {
+    for (std::size_t field = 0; field < searchFieldCount; ++field) {
         m_ticked[field] = false;
         applyTick(field);
     }
@@ -195,7 +195,7 @@ void SearchEditor::cancel()
     emit finished();
 }
 
-void SearchEditor::applyTick(int field)
+void SearchEditor::applyTick(std::size_t field)
 {
     const QString& key = searchFields().at(field).column;
     if (m_ticked.at(field) && field == subscriberTypeField)
@@ -215,13 +215,13 @@ void SearchEditor::applyTypeRule()
                               || number == typeNumberOf(bridgeSubscribers));
     if (m_bridgeRowsEnabled)
         return;
-    for (const int field : {legacyMailboxField, remoteNodeIdField}) {
+    for (const std::size_t field : {legacyMailboxField, remoteNodeIdField}) {
         m_ticked[field] = false;
         applyTick(field);
     }
 }
 
-void SearchEditor::changeValue(int field, const QString& text)
+void SearchEditor::changeValue(std::size_t field, const QString& text)
 {
     if (field == subscriberTypeField || m_values.at(field) == text)
         return;
@@ -242,12 +242,12 @@ void SearchEditor::selectType(int index)
 
 void SearchEditor::resetValues()
 {
-    for (int field = 0; field < searchFieldCount; ++field)
+    for (std::size_t field = 0; field < searchFieldCount; ++field)
         changeValue(field, anyCharacters);
     selectType(0);
 }
 
-std::optional<BoundSql> SearchEditor::conditionOf(int field) const
+std::optional<BoundSql> SearchEditor::conditionOf(std::size_t field) const
 {
     const SearchField& definition = searchFields().at(field);
     const QString column = QStringLiteral("s.") + definition.column;
@@ -293,7 +293,7 @@ bool SearchEditor::restoreSearch()
                                         [&key](const SearchField& f) { return f.column == key; });
         if (field == fields.end())
             continue; // a level condition
-        const int index = static_cast<int>(field - fields.begin());
+        const auto index = static_cast<std::size_t>(field - fields.begin());
         if (restoreField(index, item.value<BoundSql>()))
             typeRestored = typeRestored || index == subscriberTypeField;
         else
@@ -302,7 +302,7 @@ bool SearchEditor::restoreSearch()
     return typeRestored;
 }
 
-bool SearchEditor::restoreField(int field, const BoundSql& condition)
+bool SearchEditor::restoreField(std::size_t field, const BoundSql& condition)
 {
     if (condition.values.isEmpty())
         return false;

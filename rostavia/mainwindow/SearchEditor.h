@@ -24,10 +24,10 @@ struct SearchField {
     Comparison comparison;
 };
 
-constexpr int searchFieldCount = 8;
-constexpr int subscriberTypeField = 5;
-constexpr int legacyMailboxField = 6;
-constexpr int remoteNodeIdField = 7;
+constexpr std::size_t searchFieldCount = 8;
+constexpr std::size_t subscriberTypeField = 5;
+constexpr std::size_t legacyMailboxField = 6;
+constexpr std::size_t remoteNodeIdField = 7;
 
 // The searchable fields, in the order the dialog shows them.
 const std::array<SearchField, searchFieldCount>& searchFields();
@@ -51,10 +51,10 @@ public:
     // bridge networking, lists the connected server's node serial numbers.
     void activate();
 
-    bool isTicked(int field) const { return m_ticked.at(field); }
+    bool isTicked(std::size_t field) const { return m_ticked.at(field); }
     // A text field's value; for the type the selected type number, for the node
     // serial number the picked entry ("*" while none is picked).
-    QString value(int field) const;
+    QString value(std::size_t field) const;
     QStringList subscriberTypeNames() const;
     int selectedType() const { return m_selectedType; }
     const QStringList& nodeIds() const { return m_nodeIds; }
@@ -69,8 +69,8 @@ public:
     // The conditions for reading, each in parentheses, joined with AND.
     QString buildWhereClause() const;
 
-    void setTicked(int field, bool ticked);
-    void setValue(int field, const QString& text);
+    void setTicked(std::size_t field, bool ticked);
+    void setValue(std::size_t field, const QString& text);
     void chooseType(int index);
     void pickNode(int index);
     // Every field back to "*", unticked; other conditions stay.
@@ -89,16 +89,16 @@ private:
         qint16 number;
     };
 
-    void applyTick(int field);
+    void applyTick(std::size_t field);
     void applyTypeRule();
-    void changeValue(int field, const QString& text);
+    void changeValue(std::size_t field, const QString& text);
     void selectType(int index);
     void resetValues();
-    std::optional<BoundSql> conditionOf(int field) const;
+    std::optional<BoundSql> conditionOf(std::size_t field) const;
     std::optional<qint16> selectedTypeNumber() const;
     void fillNodeIdList();
     bool restoreSearch();
-    bool restoreField(int field, const BoundSql& condition);
+    bool restoreField(std::size_t field, const BoundSql& condition);
 
     QList<SubscriberType> m_types;
     int m_selectedType = -1;

@@ -248,8 +248,8 @@ void SubscriberActions::runForSeveral(const Command& command, int selected)
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
         if (!failuresReported(commandTag)) {
-            const int processed = std::min<int>(m_control->objectsProcessed(), objectIds.size());
-            for (int i = 0; i < processed; ++i)
+            const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
+            for (qsizetype i = 0; i < processed; ++i)
                 routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
         }
         routine.step([&] { m_refreshGrid(); });

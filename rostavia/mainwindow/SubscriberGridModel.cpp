@@ -98,7 +98,7 @@ QVariant SubscriberGridModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
     moveReaderTo(index.row());
-    const QVariant value = m_fields.at(index.column()).value();
+    const QVariant value = m_fields.at(static_cast<std::size_t>(index.column())).value();
     const auto texts = m_valueTexts.constFind(index.column());
     if (texts == m_valueTexts.cend())
         return value;

@@ -55,7 +55,7 @@ dlgSearch::dlgSearch(QWidget* parent)
 void dlgSearch::dlgSearch_ControlInit()
 {
     setWindowTitle(myLoadString(captionNumber));
-    for (int field = 0; field < searchFieldCount; ++field)
+    for (std::size_t field = 0; field < searchFieldCount; ++field)
         chkQuery.at(field)->setText(myLoadString(searchFields().at(field).captionNumber));
     cmdNewSearch->setText(myLoadString(resetCaption));
     cmdCancel->setText(myLoadString(cancelCaption));
@@ -79,10 +79,10 @@ void dlgSearch::setVisible(bool visible)
 void dlgSearch::buildControls()
 {
     auto* fieldsGrid = new QGridLayout;
-    for (int field = 0; field < searchFieldCount; ++field) {
+    for (std::size_t field = 0; field < searchFieldCount; ++field) {
         chkQuery[field] = new QCheckBox(this);
         chkQuery[field]->setObjectName(QStringLiteral("chkQuery%1").arg(field));
-        fieldsGrid->addWidget(chkQuery[field], field, 0);
+        fieldsGrid->addWidget(chkQuery[field], static_cast<int>(field), 0);
         QWidget* valueControl = nullptr;
         if (field == subscriberTypeField) {
             valueControl = comboSubscriberType = new QComboBox(this);
@@ -94,7 +94,7 @@ void dlgSearch::buildControls()
             valueControl = txtFieldValue[field] = new QLineEdit(this);
             txtFieldValue[field]->setObjectName(QStringLiteral("txtFieldValue%1").arg(field));
         }
-        fieldsGrid->addWidget(valueControl, field, 1);
+        fieldsGrid->addWidget(valueControl, static_cast<int>(field), 1);
     }
     fieldsGrid->setColumnStretch(1, 1);
     fieldsGrid->setColumnMinimumWidth(1, 260);
@@ -124,7 +124,7 @@ void dlgSearch::buildControls()
 
 void dlgSearch::bindControls()
 {
-    for (int field = 0; field < searchFieldCount; ++field) {
+    for (std::size_t field = 0; field < searchFieldCount; ++field) {
         connect(chkQuery.at(field), &QCheckBox::toggled, this, [this, field](bool ticked) {
             m_editor.setTicked(field, ticked);
             if (ticked)
@@ -149,7 +149,7 @@ void dlgSearch::showEditor()
     // Showing the editor's state is no edit of the administrator's.
     const QSignalBlocker typeBlocker(comboSubscriberType);
     const QSignalBlocker nodeBlocker(comboRemoteNodeId);
-    for (int field = 0; field < searchFieldCount; ++field) {
+    for (std::size_t field = 0; field < searchFieldCount; ++field) {
         const QSignalBlocker tickBlocker(chkQuery.at(field));
         chkQuery.at(field)->setChecked(m_editor.isTicked(field));
         if (QLineEdit* value = txtFieldValue.at(field); value && value->text() != m_editor.value(field))
@@ -172,7 +172,7 @@ void dlgSearch::showEditor()
         txtSQLStatement->setPlainText(m_editor.buildWhereClause());
 }
 
-void dlgSearch::focusValueOf(int field)
+void dlgSearch::focusValueOf(std::size_t field)
 {
     if (!isVisible())
         return;

@@ -33,7 +33,7 @@ private:
     void buildControls();
     void bindControls();
     void showEditor();
-    void focusValueOf(int field);
+    void focusValueOf(std::size_t field);
 
     SearchEditor m_editor;
     std::array<QCheckBox*, searchFieldCount> chkQuery{};

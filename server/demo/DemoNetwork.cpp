@@ -70,18 +70,19 @@ void writeServers(const NetworkPlan& network, const NetworkLayout& layout)
     for (const ServerPlan& server : network.servers)
         if (server.hasDatabase)
             servers.append(&server);
-    std::vector<std::exception_ptr> failures(servers.size());
-    std::atomic<int> next = 0;
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(servers.size()));
+    std::atomic<qsizetype> next = 0;
     const auto work = [&] {
-        for (int i = next++; i < servers.size(); i = next++) {
+        for (qsizetype i = next++; i < servers.size(); i = next++) {
             try {
                 writeServer(network, *servers[i], layout);
             } catch (...) {
-                failures[i] = std::current_exception();
+                failures[static_cast<std::size_t>(i)] = std::current_exception();
             }
         }
     };
-    std::vector<std::thread> workers(std::clamp(int(std::thread::hardware_concurrency()), 1, int(servers.size())));
+    std::vector<std::thread> workers(
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, static_cast<std::size_t>(servers.size())));
     for (std::thread& worker : workers)
         worker = std::thread(work);
     for (std::thread& worker : workers)

@@ -71,7 +71,7 @@ QString serverName(int index)
 }
 
 // Four digits, which no subscriber's extension has.
-QString locationExtension(const QString& serverNumber, int kind)
+QString locationExtension(const QString& serverNumber, std::size_t kind)
 {
     return QLatin1Char('9') + serverNumber + QString::number(kind);
 }
@@ -96,13 +96,13 @@ int typeOf(int subscriber)
 
 // Full, Internet and Domino subscribers live at the primary location, contacts at the
 // location of their kind.
-int locationKindOf(int subscriberType)
+std::size_t locationKindOf(int subscriberType)
 {
     if (subscriberType <= 3)
         return 0;
     const auto found = std::find_if(locationKinds.cbegin(), locationKinds.cend(),
                                     [subscriberType](const LocationKind& kind) { return kind.type == subscriberType; });
-    return int(found - locationKinds.cbegin());
+    return static_cast<std::size_t>(found - locationKinds.cbegin());
 }
 
 void addServer(NetworkPlan& network, int index, const QString& dialingDomain)
@@ -115,7 +115,7 @@ void addServer(NetworkPlan& network, int index, const QString& dialingDomain)
                             12,
                             QStringLiteral("KvDirAD.KvConnAD.1"),
                             {{QStringLiteral("MAIL%1 Store").arg(number), QStringLiteral("MAIL%1").arg(number)}}});
-    for (int kind = 0; kind < int(locationKinds.size()); ++kind) {
+    for (std::size_t kind = 0; kind < locationKinds.size(); ++kind) {
         const LocationKind& location = locationKinds[kind];
         const QString textName = QStringLiteral("%1 %2").arg(name, QLatin1String(location.name));
         network.locations.append({name, QLatin1String(location.alias), textName, locationExtension(number, kind),
@@ -137,7 +137,7 @@ SubscriberPlan generatedSubscriber(int serverIndex, int index)
     const QString prefix = subscriber.type == 10 && index % 500 < 100 ? QStringLiteral("KOBAR_") : QString();
     subscriber.alias = prefix + (subscriber.firstName.left(1) + subscriber.lastName).toLower() + QString::number(index);
     subscriber.extension = QString::number(100000 + index);
-    const int locationKind = locationKindOf(subscriber.type);
+    const std::size_t locationKind = locationKindOf(subscriber.type);
     subscriber.location = QLatin1String(locationKinds[locationKind].alias);
     switch (subscriber.type) {
     case 1:

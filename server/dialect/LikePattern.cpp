@@ -26,7 +26,7 @@ LikePattern::Element LikePattern::elementFor(char32_t c)
 
 std::size_t LikePattern::readClass(const std::vector<char32_t>& pattern, std::size_t open, Element& element)
 {
-    const auto close = std::find(pattern.begin() + open + 1, pattern.end(), U']');
+    const auto close = std::find(pattern.begin() + static_cast<std::ptrdiff_t>(open) + 1, pattern.end(), U']');
     if (close == pattern.end())
         return open + 1;
 
@@ -76,7 +76,7 @@ bool LikePattern::matches(std::string_view utf8Text) const
         if (p < m_elements.size() && m_elements[p].anyRun) {
             lastRun = p++;
             textAtLastRun = t;
-        } else if (p < m_elements.size() && m_elements[p].accepts(text[t])) {
+        } else if (p < m_elements.size() && m_elements[p].accepts(text[static_cast<qsizetype>(t)])) {
             ++p;
             ++t;
         } else if (lastRun != none) {

@@ -40,9 +40,9 @@ private:
         const qsizetype start = m_at;
         const QChar c = m_text[m_at];
         if (c.isSpace())
-            return blank(start, skipWhile([](QChar c) { return c.isSpace(); }));
+            return blank(start, skipWhile([](QChar next) { return next.isSpace(); }));
         if (startsWith(u"--"))
-            return blank(start, skipWhile([](QChar c) { return c != u'\n'; }));
+            return blank(start, skipWhile([](QChar next) { return next != u'\n'; }));
         if (startsWith(u"/*"))
             return blockComment();
         if ((c == u'N' || c == u'n') && peek(1) == u'\'') {

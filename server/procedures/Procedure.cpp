@@ -4,10 +4,10 @@
 
 namespace talvo::server {
 
-const ParameterDeclaration* Procedure::parameter(const QString& name) const
+const ParameterDeclaration* Procedure::parameter(const QString& parameterName) const
 {
     for (const ParameterDeclaration& declared : parameters)
-        if (declared.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (declared.name.compare(parameterName, Qt::CaseInsensitive) == 0)
             return &declared;
     return nullptr;
 }

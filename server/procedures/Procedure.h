@@ -39,7 +39,7 @@ struct TALVO_SERVER_EXPORT Procedure {
     std::function<db::ResultSet(ProcedureCall&)> work;
 
     // The declared parameter of that name, compared without regard to case.
-    const ParameterDeclaration* parameter(const QString& name) const;
+    const ParameterDeclaration* parameter(const QString& parameterName) const;
 };
 
 // One call of a procedure, as its work sees it.

@@ -151,7 +151,7 @@ TEST_F(RegistryFileTest, WritersAtTheSameTimeLoseNothing)
     constexpr int valuesPerWriter = 40;
     const auto writeValues = [](const QString& prefix) {
         for (int i = 0; i < valuesPerWriter; ++i)
-            Registry::writeValue(Hive::LocalMachine, rostaviaKey, prefix + QString::number(i), RegistryValue::dword(i));
+            Registry::writeValue(Hive::LocalMachine, rostaviaKey, prefix + QString::number(i), RegistryValue::dword(static_cast<quint32>(i)));
     };
     std::thread first(writeValues, QStringLiteral("first"));
     std::thread second(writeValues, QStringLiteral("second"));

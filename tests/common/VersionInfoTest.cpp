@@ -75,13 +75,14 @@ QByteArray elfImage(unsigned char elfClass, const std::optional<SectionContents>
     std::vector<SectionHeader> sections(version ? 3 : 2, SectionHeader{});
     sections[1].sh_name = 1;
     sections[1].sh_type = SHT_STRTAB;
-    sections[1].sh_size = names.size();
-    sections[1].sh_offset = append(names);
+    sections[1].sh_size = static_cast<decltype(sections[1].sh_size)>(names.size());
+    sections[1].sh_offset = static_cast<decltype(sections[1].sh_offset)>(append(names));
     if (version) {
         sections[2].sh_name = 11;
         sections[2].sh_type = SHT_PROGBITS;
-        sections[2].sh_size = version->claimedSize >= 0 ? version->claimedSize : version->bytes.size();
-        sections[2].sh_offset = append(version->bytes);
+        sections[2].sh_size = static_cast<decltype(sections[2].sh_size)>(
+            version->claimedSize >= 0 ? version->claimedSize : version->bytes.size());
+        sections[2].sh_offset = static_cast<decltype(sections[2].sh_offset)>(append(version->bytes));
     }
     while (image.size() % 8 != 0)
         image += '\0';
@@ -94,7 +95,7 @@ QByteArray elfImage(unsigned char elfClass, const std::optional<SectionContents>
     header.e_type = ET_DYN;
     header.e_version = EV_CURRENT;
     header.e_ehsize = sizeof(Header);
-    header.e_shoff = image.size();
+    header.e_shoff = static_cast<decltype(header.e_shoff)>(image.size());
     header.e_shentsize = sizeof(SectionHeader);
     header.e_shnum = static_cast<decltype(header.e_shnum)>(sections.size());
     header.e_shstrndx = 1;

@@ -137,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         SupportCase{"CallHandlerMoveIsNotSupported", {}, callHandlerMove, errorDoesNotSupport},
         SupportCase{"CopyHasNoProcedureTest", {},
                     [] {
-                        tSupportInformation info = SupportCheckTest::deleteOn(t1);
-                        info.nActionToPerform = actionCopy;
-                        return info;
+                        tSupportInformation copy = SupportCheckTest::deleteOn(t1);
+                        copy.nActionToPerform = actionCopy;
+                        return copy;
                     },
                     errorDoesNotSupport}),
-    [](const ::testing::TestParamInfo<SupportCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SupportCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SupportCheckTest, SourceOfAMoveIsCheckedAsADelete)
 {

@@ -12,7 +12,7 @@ constexpr int pellanNetworkingSubscribers = 1215;
 
 class SearchEditorTest : public SearchFixture {
 protected:
-    static void type(SearchEditor& editor, int field, const QString& value)
+    static void type(SearchEditor& editor, std::size_t field, const QString& value)
     {
         editor.setValue(field, value);
         editor.setTicked(field, true);
@@ -217,7 +217,7 @@ TEST_F(SearchEditorTest, ResetClearsTheFieldsButNotTheLevelCondition)
     EXPECT_EQ(editor.conditions().keys(), QList<QString>{"HomeServer"});
     EXPECT_EQ(editor.value(0), "*");
     EXPECT_EQ(editor.selectedType(), 0);
-    for (int field = 0; field < searchFieldCount; ++field)
+    for (std::size_t field = 0; field < searchFieldCount; ++field)
         EXPECT_FALSE(editor.isTicked(field)) << field;
 }
 

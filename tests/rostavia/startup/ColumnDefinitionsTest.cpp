@@ -94,7 +94,7 @@ TEST_P(ColumnDefinitionsFile, YieldsTheDefinitionsBeforeTheFirstStrayLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnDefinitionsFile, ::testing::ValuesIn(columnFileCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class ShippedColumnDefinitions : public StartupFixture {};
 

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT Alias FROM Person WHERE PersonType = 10 UNION SELECT Alias FROM Person WHERE "
                   "DtmfAccessId = '5002' ORDER BY Alias",
                   {"KOBAR_relay", "KOBARX"}}),
-    [](const ::testing::TestParamInfo<QueryCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<QueryCase>& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST_F(SqlSemantics, TextThatIsNoNumberFailsTheWholeStatement)
 {

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"a marker cast to BIGINT against a text column",
                         "SELECT Alias FROM vw_Subscriber WHERE DtmfAccessId >= CAST(? AS BIGINT)",
                         "SELECT Alias FROM vw_Subscriber WHERE talvo_bigint(DtmfAccessId) >= talvo_bigint(?)"}),
-    [](const ::testing::TestParamInfo<TranslationCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<TranslationCase>& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 TEST(TranslateProcedureCall, ReadsNamedArgumentsOfAnyQualifiedName)
 {
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"EXEC sp_X @a", "Incorrect syntax near '@a'."},
         UnreadableCase{"EXEC sp_X @a = 1 @b = 2", "Incorrect syntax near '@b'."},
         UnreadableCase{"EXEC sp_X @a = Alias", "Incorrect syntax near 'Alias'."}),
-    [](const ::testing::TestParamInfo<UnreadableCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<UnreadableCase>& testInfo) { return "Case" + std::to_string(testInfo.index); });
 
 } // namespace
 } // namespace talvo::server

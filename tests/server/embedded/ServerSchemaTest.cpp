@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewColumns{"vw_Rule",
                     {"RoutingRuleObjectId", "DisplayName", "Action", "ActionObjectHeader", "ActionObjectType",
                      "ActionObjectId"}}),
-    [](const ::testing::TestParamInfo<ViewColumns>& info) { return std::string(info.param.view); });
+    [](const ::testing::TestParamInfo<ViewColumns>& testInfo) { return std::string(testInfo.param.view); });
 
 TEST_F(ServerSchemaTest, ColumnsCarryTheirDeclaredTypes)
 {

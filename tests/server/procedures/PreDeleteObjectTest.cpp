@@ -108,12 +108,12 @@ protected:
                {{"NameLookupHandlerObjectId", directoryHandler}, {"Alias", "directorybylastname"}});
     }
 
-    db::ResultSet preDelete(const QString& objectId, int objectType, const QList<db::ArgumentValue>& decisions)
+    db::ResultSet preDelete(const QString& objectId, int objectType, const QList<db::ArgumentValue>& decisionArguments)
     {
         return call(QStringLiteral("sp_PreDeleteObject"),
                     QList<db::ArgumentValue>{{QStringLiteral("@ObjectId"), objectId},
                                              {QStringLiteral("@ObjectType"), objectType}} +
-                        decisions);
+                        decisionArguments);
     }
 
     QVariantList keyDestination(const QString& menuEntry)

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"Duplicate", SyncOutcome::duplicate(), reads({{"00", 11}})},
                       OutcomeCase{"NoDirectoryId", SyncOutcome::noDirectoryId(), reads({{"0", 11}})},
                       OutcomeCase{"ReadFails", SyncOutcome::readFails(2), reads({{"N", 1}, {"F", 1}, {"N", 9}})}),
-    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OutcomeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(KvSqlChangeWriterTest, SetsTheResultStringOrLeavesItNull)
 {
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(ByOutcome, DirectoryLinkTest,
                                            LinkCase{"NoDirectoryId", SyncOutcome::noDirectoryId(), false},
                                            LinkCase{"Error", SyncOutcome::error(5, QStringLiteral("text")), false},
                                            LinkCase{"Never", SyncOutcome::never(), false}),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LinkCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DirectoryIdTest, IsThirtyTwoUpperCaseHexDigitsOfTheAliasInAnyCase)
 {
