@@ -24,7 +24,8 @@ bool isOpenTo(const db::Connection& conn, const QString& serverName)
 
 bool hasBridgeSchema(const db::Connection& conn)
 {
-    const db::Recordset rows = readRows(QStringLiteral("SELECT SchemaMajorVersion, SchemaMinorVersion FROM Servers"), conn);
+    const db::Recordset rows =
+        readRows(QStringLiteral("SELECT SchemaMajorVersion, SchemaMinorVersion FROM Servers"), conn);
     if (rows.eof())
         return false;
     const QVariant major = rows.fields().item(QStringLiteral("SchemaMajorVersion")).value();
@@ -60,9 +61,9 @@ bool openTalvoDB(db::Connection& conn, const QString& serverName)
         if (conn.state() != db::ObjectState::Closed && !routine.step([&] { conn.close(); }))
             return;
         const QString connectionString = connectionPrefix + db::quotedConnectionValue(serverName);
-        routine.log().log(QStringLiteral("Connecting to: %1 using connection string: %2").arg(serverName,
-                                                                                               connectionString),
-                          LogLevel::Info, routine.tag());
+        routine.log().log(
+            QStringLiteral("Connecting to: %1 using connection string: %2").arg(serverName, connectionString),
+            LogLevel::Info, routine.tag());
         opened = routine.step([&] { conn.open(connectionString); });
     });
     return opened;

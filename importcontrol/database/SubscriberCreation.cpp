@@ -199,11 +199,7 @@ public:
     explicit ImportTransaction(db::Connection& conn) : m_conn(conn) {}
     ImportTransaction(const ImportTransaction&) = delete;
     ImportTransaction& operator=(const ImportTransaction&) = delete;
-    ~ImportTransaction()
-    {
-        if (m_open)
-            rollBack();
-    }
+    ~ImportTransaction() { rollBack(); }
 
     void begin()
     {
@@ -215,9 +211,12 @@ public:
         m_conn.commitTrans();
         m_open = false;
     }
-    // False, and logged, when the rollback failed.
+    // True when nothing is left open: rolled back, or never begun. False, and logged, when
+    // the rollback failed.
     bool rollBack()
     {
+        if (!m_open)
+            return true;
         m_open = false;
         try {
             m_conn.rollbackTrans();
@@ -275,7 +274,11 @@ private:
         m_ticket = newGuid();
         setDictItem(m_userInfo, UserInfoKey::DirectorySyncTicket, m_ticket);
         db::Command creation;
-        if (!m_routine.step([&] { creation = procedureCall(QStringLiteral("sp_CreateSubscriber"), creationArguments(), m_conn); }, 4))
+        if (!m_routine.step(
+                [&] {
+                    creation = procedureCall(QStringLiteral("sp_CreateSubscriber"), creationArguments(), m_conn);
+                },
+                4))
             return failed();
         showProgress(myLoadString(creatingText));
         if (!m_routine.step([&] { m_routine.log().dumpCommandObject(CommandDump(creation), m_routine.tag()); }, 6))

@@ -3,6 +3,8 @@
 #include "server/sync/KvSqlChangeWriter.h"
 #include "tests/objectcontrol/interface/ControlDatabaseFixture.h"
 
+#include <algorithm>
+
 namespace talvo::importcontrol::test {
 
 // The demo network with TALVO1 (East) open as the import server and TALVO2 (East) open
@@ -15,6 +17,15 @@ protected:
     static QVariant valueOf(db::Connection& connection, const QString& sql, const QList<QVariant>& values = {})
     {
         return connection.execute(sql, values).fields().item(0).value();
+    }
+
+    // Whether the log has a line that ends with the text, under the tag.
+    bool logged(const QString& tag, const QString& text) const
+    {
+        const QStringList lines = newLogText().split(QLatin1Char('\n'));
+        return std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) {
+            return line.contains(tag + QStringLiteral(") ")) && line.trimmed().endsWith(text);
+        });
     }
 
     db::Connection& importServer = source;

@@ -11,7 +11,6 @@
 #include "tests/importcontrol/ImportDatabaseFixture.h"
 #include "tests/support/FakeClock.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace talvo::importcontrol::test {
@@ -77,15 +76,6 @@ protected:
             .setValue(valueOf(server, QStringLiteral("SELECT SubscriberObjectId FROM Subscriber WHERE Alias = ?"),
                               {alias}));
         removal.execute();
-    }
-
-    // Whether the log has a line of the text under the tag.
-    bool logged(const QString& tag, const QString& text) const
-    {
-        const QStringList lines = newLogText().split(QLatin1Char('\n'));
-        return std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) {
-            return line.contains(tag + QStringLiteral(") ")) && line.trimmed().endsWith(text);
-        });
     }
 
     static MessageBoxRequest onlyMessage()
