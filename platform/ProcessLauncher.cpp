@@ -35,6 +35,7 @@ ProcessLauncher::Outcome ProcessLauncher::runAndWait(const QString& program, con
     outcome.started = process->waitForStarted();
     if (!outcome.started)
         return outcome;
+    outcome.processId = process->processId();
 
     Clock& clock = Clock::instance();
     const QDateTime deadline = clock.now().addMSecs(boundMilliseconds);

@@ -18,6 +18,7 @@ public:
         bool finished = false;
         bool timedOut = false;
         int exitCode = -1; // when it finished normally; -1 after a crash
+        qint64 processId = 0; // 0 when it did not start
     };
 
     // Starts the program and does not wait for it; true when it started.

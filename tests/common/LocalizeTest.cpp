@@ -95,7 +95,7 @@ TEST(StringTableTest, DeliverableTablesParseWithinTheirRanges)
         int last;
     };
     for (const Table& expected : {Table{"Rostavia.tsv", 1000, 1215}, Table{"TalvoObjectControl.tsv", 1000, 1273},
-                                  Table{"TalvoDirImport.tsv", 1000, 1061}}) {
+                                  Table{"TalvoDirImport.tsv", 1000, 1103}}) {
         SCOPED_TRACE(expected.file);
         const QString path = QStringLiteral(TALVO_SOURCE_DIR "/resources/strings/") + QLatin1String(expected.file);
         ASSERT_TRUE(QFile::exists(path));
