@@ -46,7 +46,10 @@ QString serverProgId()
 tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber)
 {
     const TalvoVersionNumbers numbers = decodeTalvoVersion(versionNumber, buildNumber);
-    return {numbers.major, numbers.minor, numbers.rev, numbers.build, numbers.text()};
+    // The record keeps the bits of a build above 32767; its text and comparison text read
+    // it unsigned again.
+    return {static_cast<qint16>(numbers.major), static_cast<qint16>(numbers.minor),
+            static_cast<qint16>(numbers.rev), static_cast<qint16>(numbers.build), numbers.text()};
 }
 
 tTalvoVersion getTalvoVersion()
@@ -57,12 +60,14 @@ tTalvoVersion getTalvoVersion()
 
 QString getVersionCompareString(const tTalvoVersion& version)
 {
-    const auto part = [](quint16 number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); };
+    const auto part = [](qint16 number) {
+        return QStringLiteral("%1").arg(static_cast<quint16>(number), 3, 10, QLatin1Char('0'));
+    };
     return QStringList{part(version.nMajor), part(version.nMinor), part(version.nRev), part(version.nBuild)}.join(
         QLatin1Char('.'));
 }
 
-bool isVersionAtLeast(quint16 nMajor, quint16 nMinor, quint16 nRev, quint16 nBuild)
+bool isVersionAtLeast(qint16 nMajor, qint16 nMinor, qint16 nRev, qint16 nBuild)
 {
     const tTalvoVersion required{nMajor, nMinor, nRev, nBuild, {}};
     return getVersionCompareString(getTalvoVersion()).compare(getVersionCompareString(required)) >= 0;
