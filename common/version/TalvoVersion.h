@@ -21,4 +21,11 @@ struct tTalvoVersion {
 // The kind of message store behind a Talvo server.
 enum class MAILSTORETYPE : qint32 { Unknown = 0, Exchange55 = 1, Exchange2000 = 2, Domino = 3 };
 
+// A release as a server's installer writes it into the registry values "Version Number"
+// (major and minor) and "Build Number" (revision and build), high half first. The high
+// halves of both values and the low half of the version are written in hexadecimal and
+// read as decimal numbers (up to their first letter digit); the build is the plain low
+// half. A build above 32767 keeps its bits in nBuild and its number in the text.
+tTalvoVersion decodeTalvoVersion(quint32 versionNumber, quint32 buildNumber);
+
 } // namespace talvo

@@ -3,7 +3,6 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/registry/RegistryAPI.h"
-#include "common/version/TalvoVersionNumbers.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/startup/ProgramState.h"
 
@@ -43,19 +42,10 @@ QString serverProgId()
 
 } // namespace
 
-tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber)
-{
-    const TalvoVersionNumbers numbers = decodeTalvoVersion(versionNumber, buildNumber);
-    // The record keeps the bits of a build above 32767; its text and comparison text read
-    // it unsigned again.
-    return {static_cast<qint16>(numbers.major), static_cast<qint16>(numbers.minor),
-            static_cast<qint16>(numbers.rev), static_cast<qint16>(numbers.build), numbers.text()};
-}
-
 tTalvoVersion getTalvoVersion()
 {
-    return talvoVersionFromNumbers(registryNumber(QStringLiteral("Version Number")),
-                                   registryNumber(QStringLiteral("Build Number")));
+    return decodeTalvoVersion(registryNumber(QStringLiteral("Version Number")),
+                              registryNumber(QStringLiteral("Build Number")));
 }
 
 QString getVersionCompareString(const tTalvoVersion& version)

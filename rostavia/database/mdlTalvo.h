@@ -7,9 +7,6 @@
 
 namespace talvo::rostavia {
 
-// Decodes the registry's "Version Number" and "Build Number" (decodeTalvoVersion).
-tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber);
-
 // The version of the Talvo server installed on this computer, from the local machine's
 // registry; all zero when none is.
 tTalvoVersion getTalvoVersion();

@@ -50,7 +50,7 @@ TEST(TalvoVersion, DecodesTheRegistryNumbers)
         {0x00040000, 0x0003FFFF, "4.0(3.65535)", "004.000.003.65535"},
     };
     for (const Case& c : cases) {
-        const tTalvoVersion version = talvoVersionFromNumbers(c.versionNumber, c.buildNumber);
+        const tTalvoVersion version = decodeTalvoVersion(c.versionNumber, c.buildNumber);
         EXPECT_EQ(version.sVersion, QLatin1String(c.text)) << std::hex << c.versionNumber << " " << c.buildNumber;
         EXPECT_EQ(getVersionCompareString(version), QLatin1String(c.compareText)) << c.text;
     }
