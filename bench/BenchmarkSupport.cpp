@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -18,6 +19,8 @@
 
 namespace talvo::bench {
 namespace {
+
+constexpr int reportColumnWidth = 24;
 
 QString binFile(const QString& name)
 {
@@ -90,6 +93,33 @@ QString databaseFile(const QString& folder, const QString& server)
     return server::demo::NetworkLayout(folder).databaseFile(server);
 }
 
+QString builtinCollationCopy(const QString& folder, const QString& server)
+{
+    const QString original = databaseFile(folder, server);
+    const QString copy = folder + QStringLiteral("-builtin-collations/") + server + QStringLiteral(".sqlite");
+    const QFileInfo copyInfo(copy);
+    if (copyInfo.exists() && copyInfo.lastModified() >= QFileInfo(original).lastModified())
+        return copy;
+
+    out() << "Making a copy of " << original << " with the built-in collations in " << copy << " ..." << Qt::endl;
+    if (!QDir().mkpath(copyInfo.absolutePath()) || (copyInfo.exists() && !QFile::remove(copy))
+        || !QFile::copy(original, copy))
+        throw std::runtime_error(("the database cannot be copied to " + copy).toStdString());
+    {
+        server::SqliteDatabase database(copy, server::SqliteDatabase::OpenMode::Existing);
+        database.executeScript(QStringLiteral(
+            "PRAGMA writable_schema = ON;"
+            "UPDATE sqlite_schema SET sql = replace(replace(sql, 'COLLATE TALVO_NOCASE', 'COLLATE NOCASE'),"
+            "                                       'COLLATE TALVO_GUID', 'COLLATE BINARY');"
+            "PRAGMA writable_schema = OFF;"));
+    }
+    // Opened again, the connection reads the schema as rewritten; the indexes are then
+    // sorted for the new collations.
+    server::SqliteDatabase database(copy, server::SqliteDatabase::OpenMode::Existing);
+    database.executeScript(QStringLiteral("REINDEX"));
+    return copy;
+}
+
 QString translatedStatement(const QString& databaseFile, const QString& statement)
 {
     server::SqliteDatabase database(databaseFile, server::SqliteDatabase::OpenMode::Existing);
@@ -130,10 +160,10 @@ double Timings::best() const
     return *std::min_element(milliseconds.cbegin(), milliseconds.cend());
 }
 
-void report(const char* what, const Timings& timings)
+void report(const QString& what, const Timings& timings)
 {
     out() << QStringLiteral("%1  median %2 ms  best %3 ms  runs:")
-                 .arg(QLatin1String(what), -16)
+                 .arg(what, -reportColumnWidth)
                  .arg(timings.median(), 8, 'f', 1)
                  .arg(timings.best(), 8, 'f', 1);
     for (double milliseconds : timings.milliseconds)
@@ -141,15 +171,24 @@ void report(const char* what, const Timings& timings)
     out() << Qt::endl;
 }
 
-void reportRatio(const char* what, const Timings& measured, const Timings& shell, double target)
+void reportRatio(const QString& what, const Timings& measured, const Timings& base, std::optional<double> target)
 {
     // The best runs are the ones least disturbed by other work on the computer.
-    out() << QStringLiteral("%1  medians %2, best runs %3 (target: at most %4)")
-                 .arg(QLatin1String(what), -16)
-                 .arg(measured.median() / shell.median(), 0, 'f', 2)
-                 .arg(measured.best() / shell.best(), 0, 'f', 2)
-                 .arg(target, 0, 'f', 2)
-          << Qt::endl;
+    out() << QStringLiteral("%1  medians %2, best runs %3")
+                 .arg(what, -reportColumnWidth)
+                 .arg(measured.median() / base.median(), 0, 'f', 2)
+                 .arg(measured.best() / base.best(), 0, 'f', 2);
+    if (target)
+        out() << QStringLiteral(" (target: at most %1)").arg(*target, 0, 'f', 2);
+    out() << Qt::endl;
+}
+
+void reportBuiltinCollationLimit(const QString& measuredWhat, const Timings& measured, const Timings& shell,
+                                 const Timings& builtinShell)
+{
+    report(QStringLiteral("built-in collations"), builtinShell);
+    reportRatio(QStringLiteral("shell / built-in"), shell, builtinShell, collationCostTarget);
+    reportRatio(measuredWhat + QStringLiteral(" / built-in"), measured, builtinShell);
 }
 
 int runReportingFailures(const std::function<int()>& benchmark)

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 // What the benchmarks share: a large demo network laid out once in a folder, the sqlite3
 // shell running a statement as the embedded server would, and timings with their report.
@@ -37,6 +38,13 @@ void useNetwork(const QString& folder, int subscribers);
 // The SQLite file of a server of the network.
 QString databaseFile(const QString& folder, const QString& server);
 
+// A copy of a server's database whose columns use SQLite's built-in collations in place
+// of the server's: NOCASE for TALVO_NOCASE and BINARY for TALVO_GUID (the server stores
+// GUIDs in their canonical form), with the same rows and the same indexes, rebuilt for
+// those collations. It is made beside the network, again whenever the database is newer.
+// The limit of what the server's collations may cost is the statement on this copy.
+QString builtinCollationCopy(const QString& folder, const QString& server);
+
 // The statement as the embedded server runs it on that database.
 QString translatedStatement(const QString& databaseFile, const QString& statement);
 
@@ -59,9 +67,17 @@ template <typename Run> double timed(Run&& run)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void report(const char* what, const Timings& timings);
-// The ratio of the medians and of the best runs, against the target.
-void reportRatio(const char* what, const Timings& measured, const Timings& shell, double target);
+void report(const QString& what, const Timings& timings);
+// The ratio of the medians and of the best runs, against the target when there is one.
+void reportRatio(const QString& what, const Timings& measured, const Timings& base,
+                 std::optional<double> target = std::nullopt);
+
+// The times of the statement on a copy with the built-in collations, and the ratios
+// against them: of the shell with the server's collations against the target that the
+// collations' cost must meet, and of what the benchmark measures, for its distance to it.
+constexpr double collationCostTarget = 1.5;
+void reportBuiltinCollationLimit(const QString& measuredWhat, const Timings& measured, const Timings& shell,
+                                 const Timings& builtinShell);
 
 // Runs the benchmark; a failure is printed and answers 1.
 int runReportingFailures(const std::function<int()>& benchmark);

@@ -5,8 +5,9 @@
 // the main window does it when the node is clicked: the node's statement opened into
 // the program's recordset, the columns hidden for the result, the model bound, the
 // columns set up and the grid painted once, offscreen. Against it, the sqlite3 shell runs
-// the same statement with the same value to /dev/null. Each run of either starts from a
-// new connection, a new shell.
+// the same statement with the same value to /dev/null, and again on a copy whose columns
+// use SQLite's built-in collations: the limit of what the server's collations may cost.
+// Each run starts from a new connection, a new shell.
 //
 // Then it fills the grid with the root node of a network whose dialing domain holds
 // 100,000 subscribers (a server lists the subscribers of its own dialing domain) and
@@ -134,6 +135,7 @@ void timeDialingDomain(const Options& options, ShownGrid& shown)
     classRSV node = dialingDomainNode(dialingDomain);
     const QString database = databaseFile(options.folder, measuredServer);
     const QString translated = translatedStatement(database, node.strSQL().text);
+    const QString builtinDatabase = builtinCollationCopy(options.folder, measuredServer);
 
     // Both ways list the same rows; these runs also bring the file into the page cache.
     const int gridRows = shown.fill(node);
@@ -143,9 +145,12 @@ void timeDialingDomain(const Options& options, ShownGrid& shown)
           << " rows (shell: " << shellRows << ")" << Qt::endl;
     if (gridRows != shellRows || gridRows == 0)
         throw std::runtime_error("the grid and the shell list different rows");
+    if (runShell(builtinDatabase, translated, node.strSQL().values, false).count('\n') != shellRows)
+        throw std::runtime_error("the copy with the built-in collations lists other rows");
 
     Timings grid;
     Timings shell;
+    Timings builtinShell;
     for (int i = 0; i < options.runs; ++i) {
         grid.milliseconds.append(timed([&] {
             connectTo(measuredServer);
@@ -153,10 +158,13 @@ void timeDialingDomain(const Options& options, ShownGrid& shown)
         }));
         ShownGrid::settle();
         shell.milliseconds.append(timed([&] { runShell(database, translated, node.strSQL().values, true); }));
+        builtinShell.milliseconds.append(
+            timed([&] { runShell(builtinDatabase, translated, node.strSQL().values, true); }));
     }
-    report("grid fill", grid);
-    report("sqlite3 shell", shell);
-    reportRatio("grid / shell", grid, shell, timeTarget);
+    report(QStringLiteral("grid fill"), grid);
+    report(QStringLiteral("sqlite3 shell"), shell);
+    reportRatio(QStringLiteral("grid / shell"), grid, shell, timeTarget);
+    reportBuiltinCollationLimit(QStringLiteral("grid"), grid, shell, builtinShell);
 }
 
 void measureFullDialingDomain(int subscribers, ShownGrid& shown)

@@ -4,8 +4,10 @@
 // network) two ways on the same database file: through the database layer (a
 // connection and a static row set, every field of every row read) and through the
 // sqlite3 shell running the same statement as the embedded server translates it, with
-// the server's functions loaded and its output sent to /dev/null. Each run of either
-// starts from nothing: a new connection, a new shell.
+// the server's functions loaded and its output sent to /dev/null. The shell runs it
+// also on a copy whose columns use SQLite's built-in collations: the limit of what the
+// server's collations may cost. Each run starts from nothing: a new connection, a new
+// shell.
 #include "bench/BenchmarkSupport.h"
 #include "platform/database/Connection.h"
 #include "platform/database/Recordset.h"
@@ -49,6 +51,7 @@ int run(const Options& options)
     const QString database = databaseFile(options.folder, measuredServer);
     const QString statement = server::demo::dialingDomainSubscriberList(dialingDomain);
     const QString translated = translatedStatement(database, statement);
+    const QString builtinDatabase = builtinCollationCopy(options.folder, measuredServer);
 
     // Both ways list the same rows; these runs also bring the file into the page cache.
     const int layerRows = readThroughLayer(statement);
@@ -57,16 +60,21 @@ int run(const Options& options)
           << " rows (shell: " << shellRows << ")" << Qt::endl;
     if (layerRows != shellRows || layerRows == 0)
         throw std::runtime_error("the layer and the shell list different rows");
+    if (runShell(builtinDatabase, translated, {}, false).count('\n') != shellRows)
+        throw std::runtime_error("the copy with the built-in collations lists other rows");
 
     Timings layer;
     Timings shell;
+    Timings builtinShell;
     for (int i = 0; i < options.runs; ++i) {
         layer.milliseconds.append(timed([&] { readThroughLayer(statement); }));
         shell.milliseconds.append(timed([&] { runShell(database, translated, {}, true); }));
+        builtinShell.milliseconds.append(timed([&] { runShell(builtinDatabase, translated, {}, true); }));
     }
-    report("database layer", layer);
-    report("sqlite3 shell", shell);
-    reportRatio("layer / shell", layer, shell, 1.30);
+    report(QStringLiteral("database layer"), layer);
+    report(QStringLiteral("sqlite3 shell"), shell);
+    reportRatio(QStringLiteral("layer / shell"), layer, shell, 1.30);
+    reportBuiltinCollationLimit(QStringLiteral("layer"), layer, shell, builtinShell);
     return 0;
 }
 

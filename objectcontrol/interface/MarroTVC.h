@@ -5,6 +5,8 @@
 // published interface and never change; the dispatch ids beside the members are those
 // the interface has always given them.
 
+#include "common/version/TalvoVersion.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -114,18 +116,13 @@ inline constexpr ObjectTypeConstant ObjectTypeConstants[] = {
     {"NameLookup Handler", 6}, {"MenuEntry", 90},  {"MESSAGINGRULE", 91},
 };
 
-enum MAILSTORETYPE : qint32 { Unknown = 0, Exchange55 = 1, Exchange2000 = 2, Domino = 3 };
+// Shared with the main program and the import control: MAILSTORETYPE with its values
+// Unknown, Exchange55, Exchange2000 and Domino, and the record tTalvoVersion.
+using talvo::MAILSTORETYPE;
+using enum talvo::MAILSTORETYPE;
+using talvo::tTalvoVersion;
 
 enum reportType : qint32 { reportTypeMove = 0, reportTypeDelete = 1, reportTypeCopy = 2 };
-
-// A server version.
-struct tTalvoVersion {
-    qint16 nMajor = 0;
-    qint16 nMinor = 0;
-    qint16 nRev = 0;
-    qint16 nBuild = 0;
-    QString sVersion;
-};
 
 // The question isSupported answers: may this action be taken on objects of that server?
 struct tSupportInformation {

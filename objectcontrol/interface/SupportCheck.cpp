@@ -1,7 +1,7 @@
 #include "objectcontrol/interface/SupportCheck.h"
 
 #include "common/error/ErrorHandler.h"
-#include "common/version/TalvoVersionNumbers.h"
+#include "common/version/TalvoVersion.h"
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/StreamFilePaths.h"
 #include "objectcontrol/interface/mdlTVCDatabase.h"
@@ -302,7 +302,7 @@ std::optional<QString> serverVersionText(db::Connection& connection)
     const quint32 buildNumber = registryNumber(connection, QStringLiteral("Build Number"));
     if (versionNumber == 0)
         return std::nullopt;
-    return decodeTalvoVersion(versionNumber, buildNumber).text();
+    return decodeTalvoVersion(versionNumber, buildNumber).sVersion;
 }
 
 std::optional<QString> serverVersionText(const QString& server)

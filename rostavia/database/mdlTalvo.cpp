@@ -3,7 +3,6 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/registry/RegistryAPI.h"
-#include "common/version/TalvoVersionNumbers.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/startup/ProgramState.h"
 
@@ -43,26 +42,22 @@ QString serverProgId()
 
 } // namespace
 
-tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber)
-{
-    const TalvoVersionNumbers numbers = decodeTalvoVersion(versionNumber, buildNumber);
-    return {numbers.major, numbers.minor, numbers.rev, numbers.build, numbers.text()};
-}
-
 tTalvoVersion getTalvoVersion()
 {
-    return talvoVersionFromNumbers(registryNumber(QStringLiteral("Version Number")),
-                                   registryNumber(QStringLiteral("Build Number")));
+    return decodeTalvoVersion(registryNumber(QStringLiteral("Version Number")),
+                              registryNumber(QStringLiteral("Build Number")));
 }
 
 QString getVersionCompareString(const tTalvoVersion& version)
 {
-    const auto part = [](quint16 number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); };
+    const auto part = [](qint16 number) {
+        return QStringLiteral("%1").arg(static_cast<quint16>(number), 3, 10, QLatin1Char('0'));
+    };
     return QStringList{part(version.nMajor), part(version.nMinor), part(version.nRev), part(version.nBuild)}.join(
         QLatin1Char('.'));
 }
 
-bool isVersionAtLeast(quint16 nMajor, quint16 nMinor, quint16 nRev, quint16 nBuild)
+bool isVersionAtLeast(qint16 nMajor, qint16 nMinor, qint16 nRev, qint16 nBuild)
 {
     const tTalvoVersion required{nMajor, nMinor, nRev, nBuild, {}};
     return getVersionCompareString(getTalvoVersion()).compare(getVersionCompareString(required)) >= 0;

@@ -1,33 +1,22 @@
 #pragma once
 
+#include "common/version/TalvoVersion.h"
+
 #include <QString>
 #include <QtGlobal>
 
 namespace talvo::rostavia {
 
-// The version of the Talvo server installed on this computer; all zero when none is.
-struct tTalvoVersion {
-    quint16 nMajor = 0;
-    quint16 nMinor = 0;
-    quint16 nRev = 0;
-    quint16 nBuild = 0;
-    QString sVersion; // major.minor(rev.build), e.g. 4.0(3.123)
-};
-
-// The kind of message store the directory connector serves.
-enum class MAILSTORETYPE : qint32 { Unknown = 0, Exchange55 = 1, Exchange2000 = 2, Domino = 3 };
-
-// Decodes the registry's "Version Number" and "Build Number" (decodeTalvoVersion).
-tTalvoVersion talvoVersionFromNumbers(quint32 versionNumber, quint32 buildNumber);
-
-// The installed version, from the local machine's registry.
+// The version of the Talvo server installed on this computer, from the local machine's
+// registry; all zero when none is.
 tTalvoVersion getTalvoVersion();
 
-// Each part with at least three digits, joined by points: 003.001.002.000.
+// Each part with at least three digits, joined by points: 003.001.002.000. A number
+// reads as the unsigned 16-bit number it was decoded from.
 QString getVersionCompareString(const tTalvoVersion& version);
 
 // True when the installed version is at least the given one.
-bool isVersionAtLeast(quint16 nMajor, quint16 nMinor, quint16 nRev, quint16 nBuild);
+bool isVersionAtLeast(qint16 nMajor, qint16 nMinor, qint16 nRev, qint16 nBuild);
 
 // The message-store type of a directory-connector ProgID (any case).
 MAILSTORETYPE mailstoreTypeOfProgId(const QString& progId);

@@ -1,6 +1,6 @@
 #include "server/dialect/SqlFunctions.h"
 
-#include "server/dialect/FoldedText.h"
+#include "server/dialect/Collations.h"
 #include "server/dialect/LikePattern.h"
 #include "server/dialect/TextConversions.h"
 
@@ -33,35 +33,14 @@ std::string_view textOf(sqlite3_value* value)
     return {text, static_cast<std::size_t>(sqlite3_value_bytes(value))};
 }
 
-// Letters of every script without regard to case; trailing blanks do not count.
-int compareWithoutCase(void*, int leftLength, const void* left, int rightLength, const void* right)
+int noCaseCollation(void*, int leftLength, const void* left, int rightLength, const void* right)
 {
-    const auto trimmed = [](std::string_view text) {
-        const auto last = text.find_last_not_of(' ');
-        return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-    };
-    FoldedText leftText(trimmed(bytesOf(leftLength, left)));
-    FoldedText rightText(trimmed(bytesOf(rightLength, right)));
-    while (!leftText.atEnd() && !rightText.atEnd()) {
-        const char32_t leftLetter = leftText.next();
-        const char32_t rightLetter = rightText.next();
-        if (leftLetter != rightLetter)
-            return leftLetter < rightLetter ? -1 : 1;
-    }
-    return int(rightText.atEnd()) - int(leftText.atEnd());
+    return compareWithoutCase(bytesOf(leftLength, left), bytesOf(rightLength, right));
 }
 
-// GUID texts by their canonical form, so braces and case do not count. Any other text
-// keeps its own bytes, which no canonical GUID text equals: it matches no GUID.
-int compareGuids(void*, int leftLength, const void* left, int rightLength, const void* right)
+int guidCollation(void*, int leftLength, const void* left, int rightLength, const void* right)
 {
-    const std::string_view leftText = bytesOf(leftLength, left);
-    const std::string_view rightText = bytesOf(rightLength, right);
-    const auto leftGuid = canonicalGuidBytes(leftText);
-    const auto rightGuid = canonicalGuidBytes(rightText);
-    const std::string_view leftKey = leftGuid ? std::string_view(leftGuid->data(), leftGuid->size()) : leftText;
-    const std::string_view rightKey = rightGuid ? std::string_view(rightGuid->data(), rightGuid->size()) : rightText;
-    return leftKey.compare(rightKey);
+    return compareGuids(bytesOf(leftLength, left), bytesOf(rightLength, right));
 }
 
 // like(pattern, text), which "text LIKE pattern" calls. The compiled pattern is kept
@@ -137,8 +116,8 @@ int registerSqlFunctions(sqlite3* database)
         int (*compare)(void*, int, const void*, int, const void*);
     };
     static constexpr Collation collations[] = {
-        {"TALVO_NOCASE", compareWithoutCase},
-        {"TALVO_GUID", compareGuids},
+        {"TALVO_NOCASE", noCaseCollation},
+        {"TALVO_GUID", guidCollation},
     };
     struct Function {
         const char* name;

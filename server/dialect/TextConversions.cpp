@@ -5,8 +5,6 @@
 namespace talvo::server {
 namespace {
 
-constexpr std::size_t bareGuidLength = 36;
-
 bool isDashPlace(std::size_t index)
 {
     return index == 8 || index == 13 || index == 18 || index == 23;
@@ -34,7 +32,7 @@ std::string_view withoutSurroundingBlanks(std::string_view text)
 
 std::optional<GuidBytes> canonicalGuidBytes(std::string_view text)
 {
-    if (text.size() == bareGuidLength + 2 && text.front() == '{' && text.back() == '}')
+    if (text.size() == bracedGuidLength && text.front() == '{' && text.back() == '}')
         text = text.substr(1, bareGuidLength);
     if (text.size() != bareGuidLength)
         return std::nullopt;

@@ -9,8 +9,12 @@
 // work on UTF-8 bytes without allocating: collations call them on every comparison.
 namespace talvo::server {
 
+// The lengths of a GUID's text, 8-4-4-4-12 hex digits, bare and braced.
+constexpr std::size_t bareGuidLength = 36;
+constexpr std::size_t bracedGuidLength = bareGuidLength + 2;
+
 // A GUID's canonical text: braced, upper case.
-using GuidBytes = std::array<char, 38>;
+using GuidBytes = std::array<char, bracedGuidLength>;
 
 // The canonical text of 8-4-4-4-12 hex digits, braced or bare, in either case;
 // nullopt for any other text.

@@ -1,4 +1,4 @@
-#include "rostavia/database/DirectorySyncWait.h"
+#include "common/database/DirectorySyncWait.h"
 
 #include "platform/database/Guid.h"
 #include "server/sync/SyncOutcome.h"
@@ -14,6 +14,7 @@ using server::SyncOutcome;
 const QString timeOutLine = QStringLiteral("Directory sync was not completed within the required time frame.");
 const QString notFoundLine = QStringLiteral("The directory sync ticket was not found in the DirectorySyncTicket table.");
 const QString syncErrorLine = QStringLiteral("Directory Sync error.  Result = ");
+const QString tag = QStringLiteral("[mdlTalvoDatabase]waitforDirSync");
 
 SyncOutcome errorAtRead(int read, int result, const QString& text)
 {
@@ -71,7 +72,7 @@ TEST_F(WaitForDirSync, ReturnsEachOutcomeAfterTheReadsItNeeded)
         const qint64 sleptBefore = clock.slept();
         const QString logBefore = newLogText();
 
-        const DirSyncOutcome outcome = waitforDirSync(ticket, connection);
+        const DirSyncOutcome outcome = waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
 
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(clock.slept() - sleptBefore, c.sleptMs);
@@ -86,7 +87,7 @@ TEST_F(WaitForDirSync, FailedSyncCarriesResultAndTextToTheCaller)
 {
     const QString ticket = writeTicket(errorAtRead(3, 5, QStringLiteral("abc")));
 
-    const DirSyncOutcome outcome = waitforDirSync(ticket, connection);
+    const DirSyncOutcome outcome = waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
 
     EXPECT_EQ(outcome.result, 5);
     EXPECT_EQ(outcome.resultString, QStringLiteral("abc"));
@@ -97,7 +98,7 @@ TEST_F(WaitForDirSync, DeletesTheRowItRead)
 {
     const QString ticket = writeTicket(SyncOutcome::duplicate());
 
-    waitforDirSync(ticket, connection);
+    waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
 
     db::Recordset left = connection.execute(QStringLiteral("SELECT COUNT(*) FROM DirectorySyncTicket"));
     EXPECT_EQ(left.fields().item(0).value().toInt(), 1);
@@ -107,13 +108,13 @@ TEST_F(WaitForDirSync, UnreadableTicketEndsTheWaitWithTheFailure)
 {
     const QString ticket = writeTicket(SyncOutcome::readFails(1));
 
-    const DirSyncOutcome outcome = waitforDirSync(ticket, connection);
+    const DirSyncOutcome outcome = waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
 
     EXPECT_EQ(outcome.status, Status::ReadFailed);
     EXPECT_FALSE(outcome.resultString.isEmpty());
     EXPECT_EQ(clock.slept(), 0);
     EXPECT_EQ(ticketDeletions(), 0);
-    EXPECT_TRUE(newLogText().contains(QStringLiteral("[mdlTalvoDatabase]waitforDirSync")));
+    EXPECT_TRUE(newLogText().contains(tag));
 }
 
 } // namespace

@@ -46,9 +46,11 @@ TEST(TalvoVersion, DecodesTheRegistryNumbers)
         {0x00100010, 0x00100010, "10.10(10.16)", "010.010.010.016"},
         // A decimal half ends at its first letter digit.
         {0x00A101A0, 0x0B000000, "0.1(0.0)", "000.001.000.000"},
+        // A build beyond the record's signed 16 bits keeps its number.
+        {0x00040000, 0x0003FFFF, "4.0(3.65535)", "004.000.003.65535"},
     };
     for (const Case& c : cases) {
-        const tTalvoVersion version = talvoVersionFromNumbers(c.versionNumber, c.buildNumber);
+        const tTalvoVersion version = decodeTalvoVersion(c.versionNumber, c.buildNumber);
         EXPECT_EQ(version.sVersion, QLatin1String(c.text)) << std::hex << c.versionNumber << " " << c.buildNumber;
         EXPECT_EQ(getVersionCompareString(version), QLatin1String(c.compareText)) << c.text;
     }

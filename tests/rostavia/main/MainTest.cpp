@@ -80,7 +80,7 @@ TEST_F(StartUp, VersionGateOnTheInstalledServer)
     };
     installHost();
     for (const Case& c : cases) {
-        const tTalvoVersion installed = talvoVersionFromNumbers(c.versionNumber, c.buildNumber);
+        const tTalvoVersion installed = decodeTalvoVersion(c.versionNumber, c.buildNumber);
         SCOPED_TRACE(installed.sVersion.toStdString() + " " + c.commandLine);
         setInstalledVersion(c.versionNumber, c.buildNumber);
         ProgramState& state = programState();

@@ -1,4 +1,4 @@
-#include "common/version/TalvoVersionNumbers.h"
+#include "common/version/TalvoVersion.h"
 
 namespace talvo {
 namespace {
@@ -19,15 +19,15 @@ quint16 lowHalf(quint32 number) { return static_cast<quint16>(number & 0xFFFFu);
 
 } // namespace
 
-QString TalvoVersionNumbers::text() const
+tTalvoVersion decodeTalvoVersion(quint32 versionNumber, quint32 buildNumber)
 {
-    return QStringLiteral("%1.%2(%3.%4)").arg(major).arg(minor).arg(rev).arg(build);
-}
-
-TalvoVersionNumbers decodeTalvoVersion(quint32 versionNumber, quint32 buildNumber)
-{
-    return {hexDigitsAsDecimal(highHalf(versionNumber)), hexDigitsAsDecimal(lowHalf(versionNumber)),
-            hexDigitsAsDecimal(highHalf(buildNumber)), lowHalf(buildNumber)};
+    const quint16 majorNumber = hexDigitsAsDecimal(highHalf(versionNumber));
+    const quint16 minorNumber = hexDigitsAsDecimal(lowHalf(versionNumber));
+    const quint16 revision = hexDigitsAsDecimal(highHalf(buildNumber));
+    const quint16 build = lowHalf(buildNumber);
+    return {static_cast<qint16>(majorNumber), static_cast<qint16>(minorNumber), static_cast<qint16>(revision),
+            static_cast<qint16>(build),
+            QStringLiteral("%1.%2(%3.%4)").arg(majorNumber).arg(minorNumber).arg(revision).arg(build)};
 }
 
 } // namespace talvo
