@@ -2,7 +2,7 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
-#include "platform/MessageBoxService.h"
+#include "rostavia/agencies/AgencyMessages.h"
 #include "rostavia/agencies/AgencyRemoval.h"
 #include "rostavia/agencies/dlgAgency.h"
 #include "rostavia/startup/ProgramState.h"
@@ -19,20 +19,9 @@ QString formTag(const char* routine)
     return QStringLiteral("[frmMain]") + QLatin1String(routine);
 }
 
-platform::MessageAnswer ask(const QString& text, const QString& title, platform::MessageButtons buttons,
-                            platform::MessageIcon icon)
-{
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.title = title;
-    request.buttons = buttons;
-    request.icon = icon;
-    return platform::MessageBoxService::ask(request);
-}
-
 void tellCannotRemove(const QString& text, const QString& name)
 {
-    ask(text, myLoadString(cannotRemoveTitle) + name, platform::MessageButtons::Ok, platform::MessageIcon::Critical);
+    tellAdministrator(text, myLoadString(cannotRemoveTitle) + name, platform::MessageIcon::Critical);
 }
 
 // The refusal of an agency that subscribers still belong to.
@@ -82,8 +71,9 @@ void AgencyCommands::mnuAgencyRemove_Click()
         case AgencyRemovalCheck::Status::Removable:
             break;
         }
-        if (ask(QStringLiteral("Are you sure you want to delete ") + name + QStringLiteral("?"),
-                QStringLiteral("Confirm Agency Deletion"), platform::MessageButtons::YesNo, platform::MessageIcon::None)
+        if (tellAdministrator(QStringLiteral("Are you sure you want to delete ") + name + QStringLiteral("?"),
+                              QStringLiteral("Confirm Agency Deletion"), platform::MessageIcon::None,
+                              platform::MessageButtons::YesNo)
             != platform::MessageAnswer::Yes) {
             routine.log().log(QStringLiteral("User selected not to delete agency: ") + name, LogLevel::Info,
                               routine.tag());

@@ -2,10 +2,11 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
-#include "platform/MessageBoxService.h"
 #include "platform/database/Command.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/agencies/AgencyDatabase.h"
+#include "rostavia/agencies/AgencyMessages.h"
+#include "rostavia/database/ProcedureCommand.h"
 
 namespace talvo::rostavia {
 namespace {
@@ -275,21 +276,16 @@ QStringList AgencyCreation::takeAwayWhatWasMade()
 
 void reportAgencyCreation(const AgencyCreationOutcome& outcome, const QString& name)
 {
-    platform::MessageBoxRequest request;
-    request.title = myLoadString(createNewAgencyTitle);
-    if (!outcome.created) {
-        request.icon = platform::MessageIcon::Critical;
-        request.text = myLoadString(agencyNotCreated).arg(name) + lineBreaks + outcome.failure + lineBreaks
-                       + (outcome.leftBehind.isEmpty()
-                              ? myLoadString(nothingLeft)
-                              : myLoadString(partsLeft).arg(outcome.leftBehind.join(QStringLiteral(", "))));
-    } else if (outcome.unconfirmedDirectoryUpdates > 0) {
-        request.icon = platform::MessageIcon::Exclamation;
-        request.text = myLoadString(createdUnconfirmed).arg(name).arg(outcome.unconfirmedDirectoryUpdates);
-    } else {
-        return;
-    }
-    platform::MessageBoxService::ask(request);
+    const QString title = myLoadString(createNewAgencyTitle);
+    if (!outcome.created)
+        tellAdministrator(myLoadString(agencyNotCreated).arg(name) + lineBreaks + outcome.failure + lineBreaks
+                              + (outcome.leftBehind.isEmpty()
+                                     ? myLoadString(nothingLeft)
+                                     : myLoadString(partsLeft).arg(outcome.leftBehind.join(QStringLiteral(", ")))),
+                          title, platform::MessageIcon::Critical);
+    else if (outcome.unconfirmedDirectoryUpdates > 0)
+        tellAdministrator(myLoadString(createdUnconfirmed).arg(name).arg(outcome.unconfirmedDirectoryUpdates), title,
+                          platform::MessageIcon::Exclamation);
 }
 
 } // namespace talvo::rostavia

@@ -50,16 +50,6 @@ void refuseMissingId()
     refuse(myLoadString(noIdGivenBack));
 }
 
-db::Command procedureCommand(const db::Connection& conn, const QString& procedure)
-{
-    db::Command command;
-    command.setActiveConnection(conn);
-    command.setCommandType(db::CommandType::StoredProc);
-    command.setCommandText(procedure);
-    command.parameters().refresh();
-    return command;
-}
-
 QVariant idValue(const QString& objectId)
 {
     return objectId.isEmpty() ? QVariant() : QVariant(objectId);

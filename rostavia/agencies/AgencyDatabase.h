@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/database/Command.h"
 #include "platform/database/Connection.h"
 
 #include <QList>
@@ -24,9 +23,6 @@ void runStopping(const QString& tag, const std::function<void()>& body);
 
 // Raises the failure of a server that did not give back the id of an object it made.
 [[noreturn]] void refuseMissingId();
-
-// A stored-procedure command with the procedure's parameters fetched from the server.
-db::Command procedureCommand(const db::Connection& conn, const QString& procedure);
 
 // An object id as a bound value: Null for an id that is empty.
 QVariant idValue(const QString& objectId);

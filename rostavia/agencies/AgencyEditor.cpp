@@ -3,9 +3,9 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "platform/EventPump.h"
-#include "platform/MessageBoxService.h"
 #include "rostavia/agencies/AgencyCreation.h"
 #include "rostavia/agencies/AgencyDatabase.h"
+#include "rostavia/agencies/AgencyMessages.h"
 #include "rostavia/startup/ProgramState.h"
 
 namespace talvo::rostavia {
@@ -48,11 +48,7 @@ constexpr ClientRefusal removeRefusal{1170, 1171, 1172, 1174, 1175, 1176, 1173};
 
 void showError(const QString& text, const QString& title)
 {
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.title = title;
-    request.icon = platform::MessageIcon::Critical;
-    platform::MessageBoxService::ask(request);
+    tellAdministrator(text, title, platform::MessageIcon::Critical);
 }
 
 // False, after telling the administrator, when clients stand in the way.
@@ -282,6 +278,14 @@ bool AgencyEditor::confirmFree(const ExtensionInterval& interval, const std::opt
     return false;
 }
 
+bool AgencyEditor::lineIsFree(const classAgency& range) const
+{
+    if (!m_pending.listed(PendingRanges::lineOf(range)))
+        return true;
+    showError(myLoadString(rangeConflict), myLoadString(rangeConflictTitle));
+    return false;
+}
+
 std::optional<int> AgencyEditor::countClients(const ExtensionInterval& interval)
 {
     std::optional<QList<AgencyClient>> clients;
@@ -315,8 +319,10 @@ void AgencyEditor::addRange()
             if (!range || !confirmFree(range->interval, std::nullopt))
                 continue;
             const classAgency record{QString(), RangeAction::Add, range->start, range->end};
-            if (m_pending.insert(record))
-                m_lines.append(PendingRanges::lineOf(record));
+            if (!lineIsFree(record))
+                continue;
+            m_pending.insert(record);
+            m_lines.append(PendingRanges::lineOf(record));
             break;
         }
         updateControlStates();
@@ -355,17 +361,13 @@ void AgencyEditor::changeRange()
                 if (!clients || !noClientsInTheWay(*clients, shrinkRefusal, line))
                     continue;
             }
-            if (!confirmFree(changedPart, old.ObjectId))
-                continue;
-
             const classAgency changed{old.ObjectId,
                                       old.ObjectId.isEmpty() ? RangeAction::Add : RangeAction::ChangeEnd,
                                       range->start, range->end};
+            if (!confirmFree(changedPart, old.ObjectId) || !lineIsFree(changed))
+                continue;
             m_pending.drop(line);
-            if (!m_pending.insert(changed)) {
-                m_pending.insert(old);
-                break;
-            }
+            m_pending.insert(changed);
             m_lines[m_selected] = PendingRanges::lineOf(changed);
             break;
         }

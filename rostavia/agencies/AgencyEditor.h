@@ -97,6 +97,8 @@ private:
     std::optional<TypedRange> readTypedRange(const RangeTexts& typed) const;
     // True when the interval is free; tells the administrator when it is not.
     bool confirmFree(const ExtensionInterval& interval, const std::optional<QString>& changedRangeId);
+    // True when no listed range has the range's line; tells the administrator when one has.
+    bool lineIsFree(const classAgency& range) const;
     // The agency's clients in the interval, or nullopt after telling the administrator
     // that they could not be counted.
     std::optional<int> countClients(const ExtensionInterval& interval);

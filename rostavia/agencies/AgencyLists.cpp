@@ -1,10 +1,12 @@
 #include "rostavia/agencies/AgencyLists.h"
 
 #include "common/database/DirectorySyncWait.h"
+#include "common/log/classLog.h"
 #include "common/util/Utilities.h"
 #include "platform/database/Command.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/agencies/AgencyDatabase.h"
+#include "rostavia/database/ProcedureCommand.h"
 
 namespace talvo::rostavia {
 namespace {

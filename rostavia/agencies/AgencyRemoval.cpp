@@ -3,8 +3,8 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/splash/frmSplash.h"
-#include "platform/MessageBoxService.h"
 #include "rostavia/agencies/AgencyLists.h"
+#include "rostavia/agencies/AgencyMessages.h"
 
 namespace talvo::rostavia {
 namespace {
@@ -112,19 +112,14 @@ AgencyRemovalOutcome AgencyRemoval::removeAgency(const AgencyRecord& agency)
 
 void reportAgencyRemoval(const AgencyRemovalOutcome& outcome, const QString& name)
 {
-    platform::MessageBoxRequest request;
-    request.title = myLoadString(removeAgencyTitle);
-    if (!outcome.removed) {
-        request.icon = platform::MessageIcon::Critical;
-        request.text = myLoadString(notRemovedCompletely).arg(name) + lineBreaks + outcome.failure + lineBreaks
-                       + myLoadString(agencyStaysListed);
-    } else if (outcome.unconfirmedDirectoryUpdates > 0) {
-        request.icon = platform::MessageIcon::Exclamation;
-        request.text = myLoadString(removedUnconfirmed).arg(name).arg(outcome.unconfirmedDirectoryUpdates);
-    } else {
-        return;
-    }
-    platform::MessageBoxService::ask(request);
+    const QString title = myLoadString(removeAgencyTitle);
+    if (!outcome.removed)
+        tellAdministrator(myLoadString(notRemovedCompletely).arg(name) + lineBreaks + outcome.failure + lineBreaks
+                              + myLoadString(agencyStaysListed),
+                          title, platform::MessageIcon::Critical);
+    else if (outcome.unconfirmedDirectoryUpdates > 0)
+        tellAdministrator(myLoadString(removedUnconfirmed).arg(name).arg(outcome.unconfirmedDirectoryUpdates), title,
+                          platform::MessageIcon::Exclamation);
 }
 
 } // namespace talvo::rostavia

@@ -1,3 +1,4 @@
+#include "rostavia/agencies/AgencyCommands.h"
 #include "rostavia/agencies/dlgAgency.h"
 #include "rostavia/mainwindow/frmMain.h"
 
@@ -102,6 +103,27 @@ TEST_F(AgencyCommandsTest, RemoveAgencyTakesTheSelectedAgencyOffTheTree)
     EXPECT_EQ(shown().first().text, QStringLiteral("Are you sure you want to delete South?"));
     EXPECT_EQ(agencyNodes(), QStringList{QStringLiteral("North")});
     EXPECT_EQ(selectedText(), talvo1);
+}
+
+TEST_F(AgencyCommandsTest, TheEditCommandOpensTheSelectedAgencyWithItsRanges)
+{
+    bool refreshed = false;
+    QObject::connect(&controller(), &MainWindowController::treeBuilt, [&] { refreshed = true; });
+    selectAgency(QStringLiteral("North"));
+    AgencyCommands commands([this] { return selectedText(); }, [this] { controller().mnuRefresh_Click(); });
+    QTimer::singleShot(0, [] {
+        dlgAgency& dialog = agencyDialog();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Agency"));
+        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("txtAgencyName"))->text(), QStringLiteral("North"));
+        EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("txtAgencyName"))->isEnabled());
+        EXPECT_EQ(dialog.editor().rangeLines(), (QStringList{"5000 - 5049", "5050 - 5099"}));
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+
+    commands.mnuAgencyEdit_Click();
+
+    EXPECT_FALSE(refreshed);
+    EXPECT_FALSE(agencyDialog().isVisible());
 }
 
 } // namespace
