@@ -8,6 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/database/Command.h"
 #include "platform/database/Recordset.h"
+#include "rostavia/database/ProcedureCommand.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
 #include "rostavia/startup/ProgramState.h"
 
@@ -35,16 +36,6 @@ bool answeredYes(const QString& text, const QString& title)
     request.title = title;
     request.buttons = MessageButtons::YesNo;
     return MessageBoxService::ask(request) == MessageAnswer::Yes;
-}
-
-db::Command procedureCommand(const db::Connection& connection, const QString& procedure)
-{
-    db::Command command;
-    command.setActiveConnection(connection);
-    command.setCommandType(db::CommandType::StoredProc);
-    command.setCommandText(procedure);
-    command.parameters().refresh();
-    return command;
 }
 
 // Runs a forced removal of the object with directory synchronisation under the ticket.

@@ -67,7 +67,10 @@ public:
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+frmMain::frmMain(QWidget* parent)
+    : QMainWindow(parent),
+      m_agencyCommands([this] { return m_controller.tree().text(m_controller.selectedNode()); },
+                       [this] { m_controller.mnuRefresh_Click(); })
 {
     setObjectName(QStringLiteral("frmMain"));
     buildControls();
@@ -163,6 +166,8 @@ void frmMain::bindCommands()
     on(menus.mnuConnectToThisTalvoServer, [&controller] { controller.mnuConnectToThisTalvoServer_Click(); });
     on(menus.mnuLocationView, [&controller] { controller.mnuLocationView_Click(); });
     on(menus.mnuLocationDelete, [&controller] { controller.mnuLocationDelete_Click(); });
+    on(menus.mnuAgencyCreateNew, [this] { m_agencyCommands.mnuAgencyCreateNew_Click(); });
+    on(menus.mnuAgencyRemove, [this] { m_agencyCommands.mnuAgencyRemove_Click(); });
     on(menus.mnuHelpView, [this] { showCHMHelp(getHelpFileName(), this); });
     on(menus.mnuCheckForUpdatedVersion, [] { checkForUpdatedVersion_Foreground(rostaviaHomePage(), QString()); });
     on(menus.mnuAbout, [] { showAboutBoxModal(); });

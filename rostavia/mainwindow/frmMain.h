@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rostavia/agencies/AgencyCommands.h"
 #include "rostavia/mainwindow/MainWindowController.h"
 
 #include <QMainWindow>
@@ -49,6 +50,7 @@ private:
     int pixels(int twips) const;
 
     MainWindowController m_controller;
+    AgencyCommands m_agencyCommands;
     NetworkTreeView* tvMain = nullptr;
     SubscriberGridView* vsflexgridSubscribers = nullptr;
     QSplitter* m_splitter = nullptr;

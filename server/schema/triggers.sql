@@ -55,3 +55,19 @@ BEGIN
     VALUES (IFNULL(NEW.CosObjectId, talvo_new_guid()), NEW.Alias, NEW.TextName, NEW.Uid, NEW.Undeletable,
             NEW.ListInDirectoryStatus, NEW.MaxMsgLen, NEW.MaxGreetingLen, NEW.CanRecordName);
 END;
+
+-- A deleted subscriber template takes with it its call handler with the handler's keys,
+-- greetings, contact rules and extensions, its notification settings and the rows that
+-- make lists its default lists.
+CREATE TRIGGER SubscriberTemplate_Delete AFTER DELETE ON SubscriberTemplate
+BEGIN
+    DELETE FROM MenuEntry WHERE ParentObjectId = OLD.CallHandlerObjectId;
+    DELETE FROM MessagingRule WHERE ParentObjectId = OLD.CallHandlerObjectId;
+    DELETE FROM ContactRule WHERE ParentObjectId = OLD.CallHandlerObjectId;
+    DELETE FROM DtmfAccessId WHERE ParentObjectId = OLD.CallHandlerObjectId;
+    DELETE FROM CallHandler WHERE CallHandlerObjectId = OLD.CallHandlerObjectId;
+    DELETE FROM NotificationDevice WHERE ParentObjectId = OLD.SubscriberTemplateObjectId;
+    DELETE FROM NotificationRule WHERE ParentObjectId = OLD.SubscriberTemplateObjectId;
+    DELETE FROM NotificationMwi WHERE ParentObjectId = OLD.SubscriberTemplateObjectId;
+    DELETE FROM DefaultDlistMembership WHERE ParentObjectId = OLD.SubscriberTemplateObjectId;
+END;

@@ -1,0 +1,101 @@
+#include "rostavia/agencies/AgencyCommands.h"
+
+#include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
+#include "rostavia/agencies/AgencyMessages.h"
+#include "rostavia/agencies/AgencyRemoval.h"
+#include "rostavia/agencies/dlgAgency.h"
+#include "rostavia/startup/ProgramState.h"
+
+namespace talvo::rostavia {
+namespace {
+
+constexpr int cannotRemoveTitle = 1197;
+
+const QString lineBreaks = QStringLiteral("\r\n\r\n");
+
+QString formTag(const char* routine)
+{
+    return QStringLiteral("[frmMain]") + QLatin1String(routine);
+}
+
+void tellCannotRemove(const QString& text, const QString& name)
+{
+    tellAdministrator(text, myLoadString(cannotRemoveTitle) + name, platform::MessageIcon::Critical);
+}
+
+// The refusal of an agency that subscribers still belong to.
+QString subscribersLeftText(int subscribers)
+{
+    const bool one = subscribers == 1;
+    return myLoadString(one ? 1194 : 1198) + QString::number(subscribers) + myLoadString(one ? 1195 : 1199)
+           + lineBreaks + myLoadString(one ? 1196 : 1200);
+}
+
+} // namespace
+
+AgencyCommands::AgencyCommands(std::function<QString()> selectedNodeText, std::function<void()> refresh)
+    : m_selectedNodeText(std::move(selectedNodeText)), m_refresh(std::move(refresh))
+{
+}
+
+void AgencyCommands::mnuAgencyCreateNew_Click()
+{
+    Routine routine(formTag("mnuAgencyCreateNew_Click"), ErrorForm::BoundedWithStep);
+    routine.run([&] {
+        dlgAgency& dialog = agencyDialog();
+        dialog.editor().nAction = AgencyDialogMode::Create;
+        routine.step([&] { dialog.exec(); });
+        if (!dialog.editor().fCancel)
+            routine.step(m_refresh);
+    });
+}
+
+void AgencyCommands::mnuAgencyRemove_Click()
+{
+    Routine routine(formTag("mnuAgencyRemove_Click"), ErrorForm::BoundedWithStep);
+    routine.run([&] {
+        QString name;
+        if (!routine.step([&] { name = m_selectedNodeText(); }))
+            return;
+        AgencyRemoval removal(programState().connTalvo);
+        const AgencyRemovalCheck check = removal.check(name);
+        switch (check.status) {
+        case AgencyRemovalCheck::Status::HasSubscribers:
+            tellCannotRemove(subscribersLeftText(check.subscribers), name);
+            return;
+        case AgencyRemovalCheck::Status::NotFound:
+        case AgencyRemovalCheck::Status::Unreadable:
+            tellCannotRemove(check.reason, name);
+            return;
+        case AgencyRemovalCheck::Status::Removable:
+            break;
+        }
+        if (tellAdministrator(QStringLiteral("Are you sure you want to delete ") + name + QStringLiteral("?"),
+                              QStringLiteral("Confirm Agency Deletion"), platform::MessageIcon::None,
+                              platform::MessageButtons::YesNo)
+            != platform::MessageAnswer::Yes) {
+            routine.log().log(QStringLiteral("User selected not to delete agency: ") + name, LogLevel::Info,
+                              routine.tag());
+            return;
+        }
+        routine.log().log(QStringLiteral("User selected to delete agency: ") + name, LogLevel::Info, routine.tag());
+        const AgencyRemovalOutcome outcome = removal.removeAgency(check.agency);
+        reportAgencyRemoval(outcome, name);
+        routine.step(m_refresh);
+    });
+}
+
+void AgencyCommands::mnuAgencyEdit_Click()
+{
+    Routine routine(formTag("mnuAgencyEdit_Click"), ErrorForm::BoundedWithStep);
+    routine.run([&] {
+        dlgAgency& dialog = agencyDialog();
+        dialog.editor().nAction = AgencyDialogMode::Edit;
+        if (!routine.step([&] { dialog.editor().setName(m_selectedNodeText()); }))
+            return;
+        routine.step([&] { dialog.exec(); });
+    });
+}
+
+} // namespace talvo::rostavia

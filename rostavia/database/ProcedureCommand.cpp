@@ -1,0 +1,15 @@
+#include "rostavia/database/ProcedureCommand.h"
+
+namespace talvo::rostavia {
+
+db::Command procedureCommand(const db::Connection& connection, const QString& procedure)
+{
+    db::Command command;
+    command.setActiveConnection(connection);
+    command.setCommandType(db::CommandType::StoredProc);
+    command.setCommandText(procedure);
+    command.parameters().refresh();
+    return command;
+}
+
+} // namespace talvo::rostavia
