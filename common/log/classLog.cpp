@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "common/module/Module.h"
 #include "platform/Clock.h"
+#include "platform/Notices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -392,6 +393,9 @@ void classLog::closeLog()
 classLog& oLog()
 {
     static classLog log(LogSettings::forThisModule());
+    // What the platform layers work around goes into this deliverable's log as well.
+    static const platform::Notices::Subscription notices(
+        [](const QString& source, const QString& text) { log.log(text, LogLevel::Warning, source); });
     return log;
 }
 
