@@ -159,6 +159,7 @@ TEST_F(RegistryTest, LogsAWriteThatFails)
 
 TEST_F(RegistryTest, ALineOfTheHiveThatCannotBeReadIsLoggedWithItsFileAndLine)
 {
+    oLog(); // a deliverable's log exists from its start
     const QString hive = platform::Registry::hiveFilePath(platform::Hive::LocalMachine);
     folder.write(QStringLiteral("registry/HKEY_LOCAL_MACHINE.reg"),
                  "[Software\\Ardentel\\Rostavia]\r\n\"TalvoServer\"=TALVO1\r\n\"Other\"=\"x\"\r\n");
