@@ -1,12 +1,22 @@
 #include "platform/Registry.h"
 
+#include "platform/Notices.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
 #include <functional>
 
 namespace talvo::platform {
@@ -36,6 +46,8 @@ bool isBelow(const QString& path, const QString& ancestor)
 struct HiveKey {
     QString path;
     QList<std::pair<QString, RegistryValue>> values;
+    // Comments and lines that could not be read, written back as they were.
+    QList<QByteArray> keptLines;
 
     qsizetype indexOfValue(const QString& name) const
     {
@@ -74,7 +86,7 @@ public:
             const QString wanted = parent.isEmpty() ? segment : parent + QLatin1Char('\\') + segment;
             index = indexOf(wanted);
             if (index < 0) {
-                m_keys.append(HiveKey{wanted, {}});
+                m_keys.append(HiveKey{wanted, {}, {}});
                 index = m_keys.size() - 1;
             }
         }
@@ -89,6 +101,11 @@ public:
         m_keys.removeIf([&](const HiveKey& key) { return sameName(key.path, path) || isBelow(key.path, path); });
     }
 
+    // Key lines that could not be read, each with the lines under it; they belong to no
+    // key, so they stay whatever happens to the keys.
+    const QList<QByteArray>& unreadableKeyLines() const { return m_unreadableKeyLines; }
+    void keepUnderUnreadableKey(const QByteArray& line) { m_unreadableKeyLines.append(line); }
+
 private:
     qsizetype indexOf(const QString& keyPath) const
     {
@@ -100,71 +117,151 @@ private:
     }
 
     QList<HiveKey> m_keys;
+    QList<QByteArray> m_unreadableKeyLines;
+};
+
+// A line of a hive file that could not be read.
+struct UnreadLine {
+    int number;
+    bool keyLine;
+};
+
+struct ParsedHive {
+    HiveDocument document;
+    QList<UnreadLine> unread;
 };
 
 // The text form of a hive: "[path]" lines open keys, followed by their values as
-// "name"="text", "name"=dword:0000000a or "name"=hex:01,ff; @ names the default value.
+// "name"="text", "name"=dword:0000000a or "name"=hex:01,ff; @ names the default value
+// and ";" starts a comment. A line that cannot be read is skipped and kept, so that
+// writing the hive back leaves it where it was; the lines under a key line that cannot
+// be read are kept with it.
 class HiveText {
 public:
-    static std::optional<HiveDocument> parse(const QByteArray& content);
+    static ParsedHive parse(const QByteArray& content);
     static QByteArray format(const HiveDocument& document);
 
 private:
-    static std::optional<QString> readQuoted(const QString& line, qsizetype& pos);
-    static std::optional<RegistryValue> readData(const QString& data);
-    static std::optional<QByteArray> readHexBytes(const QString& list);
+    static QList<QByteArray> linesOf(const QByteArray& content);
+    static std::optional<QString> utf8Text(const QByteArray& line);
+    static std::optional<std::pair<QString, RegistryValue>> readValueLine(QStringView line);
+    static std::optional<QString> readQuoted(QStringView line, qsizetype& pos);
+    static std::optional<RegistryValue> readData(QStringView data);
+    static std::optional<QByteArray> readHexBytes(QStringView list);
     static QString quoted(const QString& text);
     static QString formatData(const RegistryValue& value);
 };
 
-std::optional<HiveDocument> HiveText::parse(const QByteArray& content)
+// The file's lines as UTF-8: a byte-order mark says how the text is encoded (UTF-8
+// without one), trailing NULs are padding, and a CR before a line feed ends the line.
+QList<QByteArray> HiveText::linesOf(const QByteArray& content)
 {
-    HiveDocument document;
-    qsizetype current = 0;
-    const QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            if (!line.endsWith(QLatin1Char(']')))
-                return std::nullopt;
-            current = document.create(line.mid(1, line.size() - 2));
-            continue;
-        }
-        qsizetype pos = 0;
-        QString name;
-        if (line.startsWith(QLatin1Char('@'))) {
-            pos = 1;
-        } else {
-            auto quotedName = readQuoted(line, pos);
-            if (!quotedName)
-                return std::nullopt;
-            name = *quotedName;
-        }
-        if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
-            return std::nullopt;
-        auto value = readData(line.mid(pos + 1));
-        if (!value)
-            return std::nullopt;
-        document.at(current).values.append({name, *value});
-    }
-    return document;
+    static const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+    QByteArray text = content;
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(content);
+    if (text.startsWith(utf8Mark))
+        text.remove(0, utf8Mark.size());
+    else if (encoding && *encoding != QStringConverter::Utf8)
+        text = QString(QStringDecoder(*encoding).decode(content)).toUtf8();
+    while (text.endsWith('\0'))
+        text.chop(1);
+    QList<QByteArray> lines = text.split('\n');
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
 }
 
-std::optional<QString> HiveText::readQuoted(const QString& line, qsizetype& pos)
+std::optional<QString> HiveText::utf8Text(const QByteArray& line)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(line);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+ParsedHive HiveText::parse(const QByteArray& content)
+{
+    ParsedHive parsed;
+    HiveDocument& document = parsed.document;
+    qsizetype current = 0;
+    bool underUnreadableKey = false;
+    const QList<QByteArray> lines = linesOf(content);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines.at(i);
+        const int number = static_cast<int>(i + 1);
+        const std::optional<QString> text = utf8Text(line);
+        if (text && text->trimmed().isEmpty())
+            continue;
+        if (line.startsWith('[')) {
+            if (text && text->endsWith(QLatin1Char(']'))) {
+                current = document.create(text->mid(1, text->size() - 2));
+                underUnreadableKey = false;
+            } else {
+                parsed.unread.append({number, true});
+                document.keepUnderUnreadableKey(line);
+                underUnreadableKey = true;
+            }
+            continue;
+        }
+        if (underUnreadableKey) {
+            document.keepUnderUnreadableKey(line);
+            continue;
+        }
+        HiveKey& key = document.at(current);
+        if (text && text->startsWith(QLatin1Char(';'))) {
+            key.keptLines.append(line);
+            continue;
+        }
+        auto value = text ? readValueLine(*text) : std::nullopt;
+        if (!value) {
+            parsed.unread.append({number, false});
+            key.keptLines.append(line);
+            continue;
+        }
+        key.values.append(*std::move(value));
+    }
+    return parsed;
+}
+
+std::optional<std::pair<QString, RegistryValue>> HiveText::readValueLine(QStringView line)
+{
+    qsizetype pos = 0;
+    QString name;
+    if (line.startsWith(QLatin1Char('@'))) {
+        pos = 1;
+    } else {
+        auto quotedName = readQuoted(line, pos);
+        if (!quotedName)
+            return std::nullopt;
+        name = *std::move(quotedName);
+    }
+    if (pos >= line.size() || line.at(pos) != QLatin1Char('='))
+        return std::nullopt;
+    auto value = readData(line.mid(pos + 1));
+    if (!value)
+        return std::nullopt;
+    return std::pair{name, *std::move(value)};
+}
+
+std::optional<QString> HiveText::readQuoted(QStringView line, qsizetype& pos)
 {
     if (pos >= line.size() || line.at(pos) != QLatin1Char('"'))
         return std::nullopt;
     QString text;
     for (++pos; pos < line.size(); ++pos) {
-        const QChar c = line.at(pos);
-        if (c == QLatin1Char('"')) {
+        // Plain runs are taken whole: a value may be megabytes long.
+        qsizetype special = pos;
+        while (special < line.size() && line.at(special) != QLatin1Char('"') && line.at(special) != QLatin1Char('\\'))
+            ++special;
+        text.append(line.mid(pos, special - pos));
+        pos = special;
+        if (pos >= line.size())
+            break;
+        if (line.at(pos) == QLatin1Char('"')) {
             ++pos;
             return text;
-        }
-        if (c != QLatin1Char('\\')) {
-            text.append(c);
-            continue;
         }
         if (++pos >= line.size())
             return std::nullopt;
@@ -179,7 +276,7 @@ std::optional<QString> HiveText::readQuoted(const QString& line, qsizetype& pos)
     return std::nullopt;
 }
 
-std::optional<RegistryValue> HiveText::readData(const QString& data)
+std::optional<RegistryValue> HiveText::readData(QStringView data)
 {
     static const QString dwordPrefix = QStringLiteral("dword:");
     static const QString hexPrefix = QStringLiteral("hex:");
@@ -191,7 +288,7 @@ std::optional<RegistryValue> HiveText::readData(const QString& data)
         return RegistryValue::text(*text);
     }
     if (data.startsWith(dwordPrefix)) {
-        const QString digits = data.mid(dwordPrefix.size());
+        const QStringView digits = data.mid(dwordPrefix.size());
         bool ok = false;
         const quint32 number = digits.toUInt(&ok, 16);
         if (!ok || digits.size() != 8)
@@ -207,12 +304,12 @@ std::optional<RegistryValue> HiveText::readData(const QString& data)
     return std::nullopt;
 }
 
-std::optional<QByteArray> HiveText::readHexBytes(const QString& list)
+std::optional<QByteArray> HiveText::readHexBytes(QStringView list)
 {
     QByteArray bytes;
     if (list.isEmpty())
         return bytes;
-    for (const QString& item : list.split(QLatin1Char(','))) {
+    for (const QStringView item : list.split(QLatin1Char(','))) {
         bool ok = false;
         const uint byte = item.toUInt(&ok, 16);
         if (!ok || item.size() != 2)
@@ -225,6 +322,7 @@ std::optional<QByteArray> HiveText::readHexBytes(const QString& list)
 QString HiveText::quoted(const QString& text)
 {
     QString result = QStringLiteral("\"");
+    result.reserve(text.size() + 2);
     for (const QChar c : text) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
             result += QLatin1Char('\\') + c;
@@ -251,20 +349,139 @@ QString HiveText::formatData(const RegistryValue& value)
 
 QByteArray HiveText::format(const HiveDocument& document)
 {
-    QString text;
+    QByteArray text;
+    const auto appendLines = [&text](const QList<QByteArray>& lines) {
+        for (const QByteArray& line : lines)
+            text += line + '\n';
+    };
     for (const HiveKey& key : document.keys()) {
-        if (key.path.isEmpty() && key.values.isEmpty())
-            continue;
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QLatin1Char('[') + key.path + QStringLiteral("]\n");
-        for (const auto& [name, value] : key.values) {
-            text += name.isEmpty() ? QStringLiteral("@") : quoted(name);
-            text += QLatin1Char('=') + formatData(value) + QLatin1Char('\n');
+        // Lines before the first key line belong to the root key and stay there.
+        if (key.path.isEmpty()) {
+            appendLines(key.keptLines);
+            if (key.values.isEmpty())
+                continue;
         }
+        if (!text.isEmpty())
+            text += '\n';
+        text += (QLatin1Char('[') + key.path + QStringLiteral("]\n")).toUtf8();
+        for (const auto& [name, value] : key.values)
+            text += ((name.isEmpty() ? QStringLiteral("@") : quoted(name)) + QLatin1Char('=') + formatData(value)
+                     + QLatin1Char('\n'))
+                        .toUtf8();
+        if (!key.path.isEmpty())
+            appendLines(key.keptLines);
     }
-    return text.toUtf8();
+    if (!document.unreadableKeyLines().isEmpty()) {
+        if (!text.isEmpty())
+            text += '\n';
+        appendLines(document.unreadableKeyLines());
+    }
+    return text;
 }
+
+// What a hive file's state was when it was read: a file replaced, written or touched
+// since has another.
+struct FileStamp {
+    std::array<qint64, 7> fields;
+
+    static FileStamp of(const struct stat& status)
+    {
+        return {{static_cast<qint64>(status.st_dev), static_cast<qint64>(status.st_ino),
+                 static_cast<qint64>(status.st_size), static_cast<qint64>(status.st_mtim.tv_sec),
+                 static_cast<qint64>(status.st_mtim.tv_nsec), static_cast<qint64>(status.st_ctim.tv_sec),
+                 static_cast<qint64>(status.st_ctim.tv_nsec)}};
+    }
+    static std::optional<FileStamp> ofOpenFile(int descriptor)
+    {
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0)
+            return std::nullopt;
+        return of(status);
+    }
+    static std::optional<FileStamp> ofPath(const QString& path)
+    {
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            return std::nullopt;
+        return of(status);
+    }
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// Each hive as it was last read or written, so that a file is parsed once per change
+// however many values are read from it.
+class HiveCache {
+public:
+    static HiveCache& instance()
+    {
+        static HiveCache cache;
+        return cache;
+    }
+
+    // The hive in the open file, parsed now unless the file is as it was last time.
+    std::optional<HiveDocument> read(QFile& file)
+    {
+        const std::optional<FileStamp> stamp = FileStamp::ofOpenFile(file.handle());
+        if (!stamp)
+            return std::nullopt;
+        ParsedHive parsed;
+        {
+            const QMutexLocker locker(&m_mutex);
+            const auto cached = m_hives.constFind(file.fileName());
+            if (cached != m_hives.cend() && cached->stamp == *stamp)
+                return cached->document;
+            const QByteArray content = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return std::nullopt;
+            parsed = HiveText::parse(content);
+            m_hives.insert(file.fileName(), {*stamp, parsed.document});
+        }
+        reportUnreadLines(file.fileName(), parsed.unread);
+        return parsed.document;
+    }
+
+    // The hive just written to the file at the path.
+    void remember(const QString& path, const HiveDocument& document)
+    {
+        const std::optional<FileStamp> stamp = FileStamp::ofPath(path);
+        const QMutexLocker locker(&m_mutex);
+        if (stamp)
+            m_hives.insert(path, {*stamp, document});
+        else
+            m_hives.remove(path);
+    }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        HiveDocument document;
+    };
+
+    static void reportUnreadLines(const QString& path, const QList<UnreadLine>& unread)
+    {
+        // A file that is mostly not a hive must not flood the logs.
+        constexpr qsizetype reportedLines = 10;
+        for (qsizetype i = 0; i < std::min(unread.size(), reportedLines); ++i) {
+            const UnreadLine& line = unread.at(i);
+            Notices::post(noticeSource,
+                          QStringLiteral("%1, line %2: %3 cannot be read; it is skipped and kept in the file.")
+                              .arg(path)
+                              .arg(line.number)
+                              .arg(line.keyLine ? QStringLiteral("the key line, with the values under it,")
+                                                : QStringLiteral("the line")));
+        }
+        if (unread.size() > reportedLines)
+            Notices::post(noticeSource, QStringLiteral("%1: %2 more lines cannot be read; they are skipped and kept.")
+                                            .arg(path)
+                                            .arg(unread.size() - reportedLines));
+    }
+
+    static inline const QString noticeSource = QStringLiteral("[Registry]");
+
+    QMutex m_mutex;
+    QHash<QString, Entry> m_hives;
+};
 
 // What an edit of a hive came to.
 enum class Edit { Refused, Unchanged, Changed };
@@ -278,11 +495,12 @@ public:
     std::optional<HiveDocument> load() const
     {
         QFile file(m_path);
-        if (!file.exists())
-            return HiveDocument();
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!QFileInfo::exists(m_path))
+                return HiveDocument();
             return std::nullopt;
-        return HiveText::parse(file.readAll());
+        }
+        return HiveCache::instance().read(file);
     }
 
     // Applies the edit to the current file under the lock and saves the result; true when
@@ -303,8 +521,10 @@ public:
         case Edit::Changed: break;
         }
         QSaveFile file(m_path);
-        return file.open(QIODevice::WriteOnly) && file.write(HiveText::format(*document)) >= 0
-               && file.commit();
+        if (!file.open(QIODevice::WriteOnly) || file.write(HiveText::format(*document)) < 0 || !file.commit())
+            return false;
+        HiveCache::instance().remember(m_path, *document);
+        return true;
     }
 
 private:
@@ -378,6 +598,11 @@ QString Registry::hiveFilePath(Hive hive)
     case Hive::CurrentUser: name = QStringLiteral("HKEY_CURRENT_USER.reg"); break;
     }
     return QDir(rootFolder()).filePath(name);
+}
+
+bool Registry::hiveIsReadable(Hive hive)
+{
+    return HiveFile(hive).load().has_value();
 }
 
 bool Registry::keyExists(Hive hive, const QString& keyPath)

@@ -46,8 +46,11 @@ private:
 // by TALVO_REGISTRY_ROOT, else "Ardentel/registry" in the user's configuration folder.
 // Key paths use "\" between levels; paths and value names compare without regard to
 // case and keep the case they were created with; the empty value name is the key's
-// default value. Every call reads the file again, so writes of other processes are
-// seen; writes are atomic and serialised between processes by a lock file.
+// default value. Every call looks at the file again, so writes of other processes are
+// seen, but parses it only when it changed; writes are atomic and serialised between
+// processes by a lock file. The files may have CR LF line ends, a byte-order mark and
+// trailing NULs; a line that cannot be read is skipped with a notice (Notices) and
+// kept in the file by every later write.
 class TALVO_PLATFORM_EXPORT Registry {
 public:
     // The hive of a predefined root handle (HKEY_CLASSES_ROOT 0x80000000,
@@ -56,6 +59,10 @@ public:
 
     static QString rootFolder();
     static QString hiveFilePath(Hive hive);
+
+    // False when the hive's file exists but cannot be read: every key then reads as
+    // missing and no write is made.
+    static bool hiveIsReadable(Hive hive);
 
     static bool keyExists(Hive hive, const QString& keyPath);
     // Creates the key and any missing parents; true when the key exists afterwards.

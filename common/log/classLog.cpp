@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "common/module/Module.h"
 #include "platform/Clock.h"
+#include "platform/Notices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace talvo {
@@ -85,6 +87,49 @@ QString groupedMegabytes(qint64 bytes)
     return megabytes == 0 ? QString() : locale.toString(megabytes);
 }
 
+// Each call writes one line of bounded length: a line break, an escape sequence or a
+// flood of text in an id, a name or a line of a file cannot forge or swamp lines.
+constexpr qsizetype longestLineText = 2000;
+
+bool needsEscape(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+           || c.category() == QChar::Separator_Paragraph;
+}
+
+QString escaped(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n': return QStringLiteral("\\n");
+    case u'\r': return QStringLiteral("\\r");
+    case u'\t': return QStringLiteral("\\t");
+    default: break;
+    }
+    const bool small = c.unicode() <= 0xFF;
+    return (small ? QStringLiteral("\\x") : QStringLiteral("\\u"))
+           + QString::number(c.unicode(), 16).toUpper().rightJustified(small ? 2 : 4, QLatin1Char('0'));
+}
+
+// The text with its control characters escaped, cut after longestLineText characters
+// with its full length noted.
+QString lineText(const QString& text)
+{
+    if (text.size() <= longestLineText && std::none_of(text.cbegin(), text.cend(), needsEscape))
+        return text;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A pair of surrogates is one character: it is never cut in two.
+        const qsizetype width = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString piece = needsEscape(c) ? escaped(c) : text.mid(i, width);
+        if (line.size() + piece.size() > longestLineText)
+            return line + QStringLiteral("... (%1 characters in all)").arg(text.size());
+        line += piece;
+        i += width - 1;
+    }
+    return line;
+}
+
 bool tracerAttached()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -127,16 +172,18 @@ classLog::~classLog() = default;
 
 void classLog::log(const QString& strLineToLog, int nLevel, const QString& strProc)
 {
+    const QString text = lineText(strLineToLog);
+    const QString tag = lineText(strProc);
     if (m_fDebugOutput) {
-        const QString line = m_settings.moduleName + QStringLiteral(":(") + strProc + QStringLiteral(") ")
-                             + strLineToLog + QLatin1Char('\n');
+        const QString line = m_settings.moduleName + QStringLiteral(":(") + tag + QStringLiteral(") ") + text
+                             + QLatin1Char('\n');
         std::fputs(line.toLocal8Bit().constData(), stderr);
     }
     const bool passes = nLevel == LogLevel::VerInfo ? nLogLevel == 2
                         : nLevel == LogLevel::Info  ? nLogLevel >= 2
                                                     : true;
     if (passes)
-        logToFile(strLineToLog, nLevel, strProc);
+        logToFile(text, nLevel, tag);
 }
 
 bool classLog::DebugMode() const
@@ -346,6 +393,9 @@ void classLog::closeLog()
 classLog& oLog()
 {
     static classLog log(LogSettings::forThisModule());
+    // What the platform layers work around goes into this deliverable's log as well.
+    static const platform::Notices::Subscription notices(
+        [](const QString& source, const QString& text) { log.log(text, LogLevel::Warning, source); });
     return log;
 }
 

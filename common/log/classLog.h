@@ -71,6 +71,8 @@ public:
     QString strLogFile() const { return m_strLogFile; }
     void setStrLogFile(const QString& path) { m_strLogFile = path; }
 
+    // Writes one line: control characters in the text and the tag are escaped ("\n",
+    // "\x1B"), and a text longer than 2000 characters is cut, its full length noted.
     void log(const QString& strLineToLog, int nLevel, const QString& strProc);
     bool DebugMode() const;
     void dumpRecordsets(DumpableRecordset* rsDump, const QString& strProcedure);

@@ -9,6 +9,7 @@
 #include "objectcontrol/interface/SupportCheck.h"
 #include "objectcontrol/wizard/WizardStarts.h"
 #include "platform/database/Guid.h"
+#include "platform/database/ServerDirectory.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QApplication>
@@ -48,21 +49,39 @@ bool isIdText(const QString& text)
     return bareDigits.match(text).hasMatch();
 }
 
-// Ids from the host go into statements and paths: anything but an id refuses the run.
-bool idsAreValid(const QStringList& objectIds, const QStringList& directoryIds, const QString& routineTag)
+// What a host asks a run for.
+struct RunRequest {
+    enumWizardActions action;
+    QString server;
+    QStringList objectIds;
+    qsizetype objectTypeCount;
+    std::optional<QStringList> directoryIds;
+};
+
+bool refuse(const QString& reason, const QString& routineTag)
 {
-    for (const QString& id : objectIds)
-        if (!db::canonicalGuidText(id)) {
-            oLog().log(QStringLiteral("Refused: \"") + id + QStringLiteral("\" is no object id."), LogLevel::Error,
-                       routineTag);
-            return false;
-        }
-    for (const QString& id : directoryIds)
-        if (!id.isEmpty() && !isIdText(id)) {
-            oLog().log(QStringLiteral("Refused: \"") + id + QStringLiteral("\" is no directory id."),
-                       LogLevel::Error, routineTag);
-            return false;
-        }
+    oLog().log(QStringLiteral("Refused: ") + reason, LogLevel::Error, routineTag);
+    return false;
+}
+
+// The host's input goes into statements, paths, command lines and the log: a request
+// that is not of the expected form is refused before anything touches a server.
+bool requestIsValid(const RunRequest& request, const QString& routineTag)
+{
+    if (request.action != actionmove && request.action != actionDelete && request.action != actionCopy)
+        return refuse(QStringLiteral("%1 is no action of the wizard.").arg(request.action), routineTag);
+    if (!db::ServerDirectory::isValidServerName(request.server))
+        return refuse(QStringLiteral("\"%1\" is no server name.").arg(request.server), routineTag);
+    if (request.objectTypeCount != request.objectIds.size()
+        || (request.directoryIds && request.directoryIds->size() != request.objectIds.size()))
+        return refuse(QStringLiteral("the lists of object ids, object types and directory ids differ in length."),
+                      routineTag);
+    for (const QString& id : request.objectIds)
+        if (!db::canonicalGuidText(id))
+            return refuse(QStringLiteral("\"%1\" is no object id.").arg(id), routineTag);
+    for (const QString& id : request.directoryIds.value_or(QStringList()))
+        if (!id.isEmpty() && !isIdText(id))
+            return refuse(QStringLiteral("\"%1\" is no directory id.").arg(id), routineTag);
     return true;
 }
 
@@ -129,7 +148,7 @@ QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, co
                                            const QString& DirectoryId)
 {
     const QString routineTag = tag("executeWizard");
-    if (!idsAreValid({ObjectId}, {DirectoryId}, routineTag))
+    if (!requestIsValid({ActionToPerform, SourceSystem, {ObjectId}, 1, QStringList{DirectoryId}}, routineTag))
         return canceled;
     if (!beginRun(routineTag))
         return {};
@@ -165,7 +184,7 @@ QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPer
     QVariant result;
     Routine routine(routineTag, ErrorForm::BoundedWithStep);
     routine.run([&] {
-        if (!idsAreValid(ObjectId, DirectoryId.value_or(QStringList()), routineTag)) {
+        if (!requestIsValid({ActionToPerform, SourceSystem, ObjectId, ObjectType.size(), DirectoryId}, routineTag)) {
             result = canceled;
             return;
         }
@@ -251,6 +270,11 @@ std::shared_ptr<xml::XmlDocument> TalvoObjectControl::getRawReport()
 
 qint16 TalvoObjectControl::isSupported(tSupportInformation& supportInfo)
 {
+    // A name that is no server name names no server that could be reached.
+    if (!db::ServerDirectory::isValidServerName(supportInfo.strTalvoServer)) {
+        refuse(QStringLiteral("\"%1\" is no server name.").arg(supportInfo.strTalvoServer), tag("isSupported"));
+        return errorCantConnect;
+    }
     return internalisSupported(supportInfo);
 }
 

@@ -42,6 +42,9 @@ ControlRegistration::Result applyToControlFile(const QString& filePath,
     const std::optional<QStringList> progIds = ControlFile::progIds(file.canonicalFilePath());
     if (!progIds)
         return {Outcome::NotAControl, {}};
+    // Unread, every entry would look absent: nothing to remove, nothing to replace.
+    if (!Registry::hiveIsReadable(Hive::ClassesRoot))
+        return {Outcome::RegistryNotReadable, *progIds};
 
     for (const QString& progId : *progIds) {
         if (!change(progId, file.canonicalFilePath()))

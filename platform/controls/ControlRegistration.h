@@ -16,7 +16,7 @@ namespace talvo::platform {
 //     <ProgID>\InprocServer     (default) = canonical path of the control file
 class TALVO_PLATFORM_EXPORT ControlRegistration {
 public:
-    enum class Outcome { Succeeded, CannotRead, NotAControl, RegistryNotWritable };
+    enum class Outcome { Succeeded, CannotRead, NotAControl, RegistryNotReadable, RegistryNotWritable };
 
     struct Result {
         Outcome outcome;

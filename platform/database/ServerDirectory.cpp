@@ -23,15 +23,6 @@ bool isPlainName(QStringView name)
     return true;
 }
 
-// A name that cannot change the meaning of the connection string it is put into.
-bool isPlainServerName(const QString& name)
-{
-    const qsizetype instance = name.indexOf(u'\\');
-    if (instance < 0)
-        return isPlainName(name);
-    return isPlainName(QStringView(name).left(instance)) && isPlainName(QStringView(name).mid(instance + 1));
-}
-
 [[noreturn]] void refuse(const QString& text)
 {
     throw Failure(ErrorNumber::Fail, text);
@@ -57,12 +48,24 @@ const QString ServerDirectory::serversKey = QStringLiteral("Software\\Ardentel\\
 const QString ServerDirectory::defaultOdbcTemplate = QStringLiteral(
     "Driver=FreeTDS;Server={server};Port=1433;Database={catalog};Trusted_Connection=Yes;TDS_Version=7.4");
 
+bool ServerDirectory::isValidServerName(const QString& name)
+{
+    const qsizetype instance = name.indexOf(u'\\');
+    if (instance < 0)
+        return isPlainName(name);
+    return isPlainName(QStringView(name).left(instance)) && isPlainName(QStringView(name).mid(instance + 1));
+}
+
 ServerTarget ServerDirectory::resolve(const QString& serverName, const QString& catalog)
 {
-    if (!isPlainServerName(serverName))
+    if (!isValidServerName(serverName))
         refuse(QStringLiteral("\"%1\" is no valid server name.").arg(serverName));
     if (!catalog.isEmpty() && !isPlainName(catalog))
         refuse(QStringLiteral("\"%1\" is no valid database name.").arg(catalog));
+
+    // Unread, every server would count as unregistered and be looked for on the network.
+    if (!Registry::hiveIsReadable(Hive::LocalMachine))
+        refuse(QStringLiteral("The registry file %1 cannot be read.").arg(Registry::hiveFilePath(Hive::LocalMachine)));
 
     ServerTarget target{serverName, odbcDriver, {}, catalog};
     const QString serverKey = serversKey + QLatin1Char('\\') + serverName;

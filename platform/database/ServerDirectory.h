@@ -16,9 +16,14 @@ public:
     static const QString serversKey;
     static const QString defaultOdbcTemplate;
 
-    // Throws Fail for a name or catalog that is not a plain name (letters, digits,
-    // "-", "_", "." and, in a server name, one "\" before an instance name), and for a
-    // registered server whose entry is incomplete.
+    // A name that cannot change the meaning of a connection string, a command line or a
+    // log line it is put into: letters, digits, "-", "_", "." and one "\" before an
+    // instance name.
+    static bool isValidServerName(const QString& name);
+
+    // Throws Fail for a server name that is not valid, a catalog that is not a plain name
+    // (letters, digits, "-", "_", "."), a registered server whose entry is incomplete, and
+    // when the registry cannot be read.
     static ServerTarget resolve(const QString& serverName, const QString& catalog);
 };
 

@@ -80,6 +80,7 @@ void NetworkTreeModel::removeAllNodes()
             beginResetModel();
             m_byKey.clear();
             m_root->children.clear();
+            m_viewReads.rearm();
             endResetModel();
         });
     });
@@ -140,30 +141,36 @@ void NetworkTreeModel::setTag(const QModelIndex& node, std::shared_ptr<classRSV>
 
 QModelIndex NetworkTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (column != 0 || row < 0)
-        return {};
-    const Node* parentNode = parent.isValid() ? nodeOf(parent) : m_root.get();
-    if (row >= static_cast<int>(parentNode->children.size()))
-        return {};
-    return createIndex(row, 0, parentNode->children[static_cast<std::size_t>(row)].get());
+    return m_viewReads.read("index", [&]() -> QModelIndex {
+        if (column != 0 || row < 0)
+            return {};
+        const Node* parentNode = parent.isValid() ? nodeOf(parent) : m_root.get();
+        if (row >= static_cast<int>(parentNode->children.size()))
+            return {};
+        return createIndex(row, 0, parentNode->children[static_cast<std::size_t>(row)].get());
+    });
 }
 
 QModelIndex NetworkTreeModel::parent(const QModelIndex& child) const
 {
-    if (!child.isValid())
-        return {};
-    Node* parentNode = nodeOf(child)->parent;
-    if (parentNode == m_root.get())
-        return {};
-    return createIndex(parentNode->row, 0, parentNode);
+    return m_viewReads.read("parent", [&]() -> QModelIndex {
+        if (!child.isValid())
+            return {};
+        Node* parentNode = nodeOf(child)->parent;
+        if (parentNode == m_root.get())
+            return {};
+        return createIndex(parentNode->row, 0, parentNode);
+    });
 }
 
 int NetworkTreeModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.column() > 0)
-        return 0;
-    const Node* parentNode = parent.isValid() ? nodeOf(parent) : m_root.get();
-    return static_cast<int>(parentNode->children.size());
+    return m_viewReads.read("rowCount", [&] {
+        if (parent.column() > 0)
+            return 0;
+        const Node* parentNode = parent.isValid() ? nodeOf(parent) : m_root.get();
+        return static_cast<int>(parentNode->children.size());
+    });
 }
 
 int NetworkTreeModel::columnCount(const QModelIndex&) const
@@ -175,19 +182,21 @@ QVariant NetworkTreeModel::data(const QModelIndex& node, int role) const
 {
     if (!node.isValid())
         return {};
-    const Node* item = nodeOf(node);
-    switch (role) {
-    case Qt::DisplayRole:
-        return item->text;
-    case Qt::DecorationRole:
-        return treeImage(item->image);
-    case Qt::ForegroundRole:
-        return item->foreColor.isValid() ? QVariant(item->foreColor) : QVariant();
-    case KeyRole:
-        return item->key;
-    default:
-        return {};
-    }
+    return m_viewReads.read("data", [&]() -> QVariant {
+        const Node* item = nodeOf(node);
+        switch (role) {
+        case Qt::DisplayRole:
+            return item->text;
+        case Qt::DecorationRole:
+            return treeImage(item->image);
+        case Qt::ForegroundRole:
+            return item->foreColor.isValid() ? QVariant(item->foreColor) : QVariant();
+        case KeyRole:
+            return item->key;
+        default:
+            return {};
+        }
+    });
 }
 
 NetworkTreeModel::Node* NetworkTreeModel::nodeOf(const QModelIndex& index) const

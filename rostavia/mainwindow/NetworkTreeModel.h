@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rostavia/mainwindow/ModelReadGuard.h"
 #include "rostavia/startup/classRSV.h"
 
 #include <QAbstractItemModel>
@@ -48,6 +49,7 @@ public:
     std::shared_ptr<classRSV> tag(const QModelIndex& node) const;
     void setTag(const QModelIndex& node, std::shared_ptr<classRSV> tag);
 
+    // What views call: a failure in them is logged and reads as no node (ModelReadGuard).
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,6 +63,7 @@ private:
 
     std::unique_ptr<Node> m_root; // holds the top-level nodes; not a node of the tree
     QHash<QString, Node*> m_byKey;
+    ModelReadGuard m_viewReads{QStringLiteral("NetworkTreeModel")};
 };
 
 // The picture of a tree image key: "imgSmallWorld", "imgSmallDialingDomain",

@@ -29,6 +29,7 @@ void SubscriberGridModel::bind(const db::Recordset& rs)
     m_headers = m_keys;
     m_hidden = QVector<bool>(m_keys.size(), false);
     m_valueTexts.clear();
+    m_viewReads.rearm();
     endResetModel();
 }
 
@@ -97,6 +98,11 @@ QVariant SubscriberGridModel::data(const QModelIndex& index, int role) const
     // Views ask for many roles per cell; only the text is read from the rows.
     if (role != Qt::DisplayRole || !index.isValid())
         return {};
+    return m_viewReads.read("data", [&] { return cellText(index); });
+}
+
+QVariant SubscriberGridModel::cellText(const QModelIndex& index) const
+{
     moveReaderTo(index.row());
     const QVariant value = m_fields.at(static_cast<std::size_t>(index.column())).value();
     const auto texts = m_valueTexts.constFind(index.column());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database/Recordset.h"
+#include "rostavia/mainwindow/ModelReadGuard.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -53,6 +54,7 @@ private:
     // Raise a Failure for a column or row the grid does not have.
     void requireColumn(int column) const;
     void moveReaderTo(int row) const;
+    QVariant cellText(const QModelIndex& index) const;
 
     // A reader of its own, so that painting never moves the bound recordset's current row.
     mutable db::Recordset m_rows;
@@ -63,6 +65,7 @@ private:
     QStringList m_headers;
     QVector<bool> m_hidden;
     QHash<int, QHash<qint32, QString>> m_valueTexts;
+    ModelReadGuard m_viewReads{QStringLiteral("SubscriberGridModel")};
 };
 
 } // namespace talvo::rostavia

@@ -50,14 +50,23 @@ void writeServer(const NetworkPlan& network, const ServerPlan& server, const Net
         writeSyncLog(layout, server.name, server.directoryConnector);
 }
 
-void writeDescription(const NetworkPlan& network, const NetworkLayout& layout)
+// The description's line of each server: its name, dialing domain and whether it has a
+// database.
+QString serverLines(const NetworkPlan& network)
 {
-    QString text = QStringLiteral("Talvo demo network: %1 subscribers\n").arg(network.subscribers.size());
+    QString text;
     for (const ServerPlan& server : network.servers)
         text += QStringLiteral("%1\t%2\t%3\n")
                     .arg(server.name,
                          server.dialingDomain.isEmpty() ? QStringLiteral("(no dialing domain)") : server.dialingDomain,
                          server.hasDatabase ? QStringLiteral("database") : QStringLiteral("unreachable"));
+    return text;
+}
+
+void writeDescription(const NetworkPlan& network, const NetworkLayout& layout)
+{
+    const QString text =
+        QStringLiteral("Talvo demo network: %1 subscribers\n").arg(network.subscribers.size()) + serverLines(network);
     QFile file(layout.descriptionFile());
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
         refuse(QStringLiteral("Cannot write %1.").arg(file.fileName()));
@@ -119,6 +128,26 @@ void moveIntoPlace(QTemporaryDir& built, const QString& folder)
     built.setAutoRemove(false);
 }
 
+// True when the folder's network has the plan's servers; their number of subscribers
+// may differ.
+bool holdsServersOf(const NetworkPlan& network, const NetworkLayout& layout)
+{
+    QFile file(layout.descriptionFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString description = QString::fromUtf8(file.readAll());
+    return description.section(QLatin1Char('\n'), 1) == serverLines(network);
+}
+
+// A network kept in its folder is registered again where its entries are lost or point
+// elsewhere, so that the programs reach it.
+LayoutOutcome keep(const NetworkPlan& network, const NetworkLayout& layout)
+{
+    if (!holdsServersOf(network, layout))
+        refuse(QStringLiteral("%1 holds a demo network of other servers than the one asked for.").arg(layout.folder()));
+    return repairNetworkRegistration(network, layout) ? LayoutOutcome::RegisteredAgain : LayoutOutcome::Kept;
+}
+
 } // namespace
 
 bool holdsDemoNetwork(const QString& folder)
@@ -129,9 +158,12 @@ bool holdsDemoNetwork(const QString& folder)
 LayoutOutcome layOutNetwork(const NetworkPlan& network, const QString& folder, WhenPresent whenPresent)
 {
     const QString target = QDir::cleanPath(QDir(folder).absolutePath());
+    const QFileInfo targetInfo(target);
+    if ((targetInfo.exists() || targetInfo.isSymLink()) && !targetInfo.isDir())
+        refuse(QStringLiteral("%1 is no folder; a demo network needs a folder of its own.").arg(target));
     if (holdsDemoNetwork(target)) {
         if (whenPresent == WhenPresent::Keep)
-            return LayoutOutcome::Kept;
+            return keep(network, NetworkLayout(target));
         if (whenPresent == WhenPresent::Refuse)
             refuse(QStringLiteral("%1 holds a demo network already.").arg(target));
     } else if (!isEmptyOrMissing(target)) {

@@ -19,6 +19,8 @@ using platform::RegistryValue;
 
 const QString rostaviaKey = QStringLiteral("Software\\Ardentel\\Rostavia");
 const QString vandrelKey = QStringLiteral("Software\\Ardentel\\Vandrel\\1.0");
+const QString lastUsedServerValue = QStringLiteral("TalvoServer");
+const QString rootPathValue = QStringLiteral("Root Path");
 
 void writeText(const QString& key, const QString& valueName, const QString& text)
 {
@@ -31,6 +33,29 @@ void writeText(const QString& key, const QString& valueName, const QString& text
 QString serverKey(const QString& server)
 {
     return db::ServerDirectory::serversKey + QLatin1Char('\\') + server;
+}
+
+// The values of a server's key: its driver, database and share.
+QList<std::pair<QString, QString>> serverEntries(const QString& server, const NetworkLayout& layout)
+{
+    return {{QStringLiteral("Driver"), QStringLiteral("embedded")},
+            {QStringLiteral("Database"), layout.databaseFile(server)},
+            {QStringLiteral("Share"), layout.shareFolder(server)}};
+}
+
+QString readText(const QString& key, const QString& valueName)
+{
+    const auto value = Registry::readValue(Hive::LocalMachine, key, valueName);
+    return value ? value->toText() : QString();
+}
+
+// Writes the text unless the value holds it already; true when it was written.
+bool ensureText(const QString& key, const QString& valueName, const QString& text)
+{
+    if (readText(key, valueName) == text)
+        return false;
+    writeText(key, valueName, text);
+    return true;
 }
 
 // Servers whose database lay in the network's folder but that the network no longer has.
@@ -51,13 +76,28 @@ void removeFormerServers(const NetworkPlan& network, const NetworkLayout& layout
 void registerNetwork(const NetworkPlan& network, const NetworkLayout& layout)
 {
     removeFormerServers(network, layout);
-    for (const ServerPlan& server : network.servers) {
-        writeText(serverKey(server.name), QStringLiteral("Driver"), QStringLiteral("embedded"));
-        writeText(serverKey(server.name), QStringLiteral("Database"), layout.databaseFile(server.name));
-        writeText(serverKey(server.name), QStringLiteral("Share"), layout.shareFolder(server.name));
+    for (const ServerPlan& server : network.servers)
+        for (const auto& [valueName, text] : serverEntries(server.name, layout))
+            writeText(serverKey(server.name), valueName, text);
+    writeText(rostaviaKey, lastUsedServerValue, network.startServer);
+    writeText(vandrelKey, rootPathValue, layout.rootPath(network.onBoxServer));
+}
+
+bool repairNetworkRegistration(const NetworkPlan& network, const NetworkLayout& layout)
+{
+    // Unread, every entry would look missing and be written over what the file holds.
+    if (!Registry::hiveIsReadable(Hive::LocalMachine))
+        throw Failure(unspecifiedFailureNumber, QStringLiteral("The registry file %1 cannot be read.")
+                                                    .arg(Registry::hiveFilePath(Hive::LocalMachine)));
+    bool repaired = false;
+    for (const ServerPlan& server : network.servers)
+        for (const auto& [valueName, text] : serverEntries(server.name, layout))
+            repaired = ensureText(serverKey(server.name), valueName, text) || repaired;
+    if (readText(rostaviaKey, lastUsedServerValue).isEmpty()) {
+        writeText(rostaviaKey, lastUsedServerValue, network.startServer);
+        repaired = true;
     }
-    writeText(rostaviaKey, QStringLiteral("TalvoServer"), network.startServer);
-    writeText(vandrelKey, QStringLiteral("Root Path"), layout.rootPath(network.onBoxServer));
+    return ensureText(vandrelKey, rootPathValue, layout.rootPath(network.onBoxServer)) || repaired;
 }
 
 } // namespace talvo::server::demo

@@ -13,4 +13,9 @@ class NetworkLayout;
 // part of the network are removed. Throws Failure when the registry cannot be written.
 void registerNetwork(const NetworkPlan& network, const NetworkLayout& layout);
 
+// Writes again the entries of a network laid out earlier that are missing or point
+// elsewhere; a last used server that is set stays. True when anything was written.
+// Throws Failure when the registry cannot be read or written.
+bool repairNetworkRegistration(const NetworkPlan& network, const NetworkLayout& layout);
+
 } // namespace talvo::server::demo

@@ -132,6 +132,31 @@ TEST_F(LogTest, ReentryIsNumberedAndExitWithoutEntryKeepsIndentationAtZero)
     EXPECT_EQ(texts[5], QStringLiteral("after"));
 }
 
+TEST_F(LogTest, TextFromOutsideCannotForgeLinesOrFloodTheLog)
+{
+    const QString longName = QStringLiteral("x").repeated(5000);
+    const struct {
+        QString text;
+        QString written;
+    } cases[] = {
+        {QStringLiteral("Refused: \"TALVO1\r\n06:23:35   ERROR:( forged\""),
+         QStringLiteral("Refused: \"TALVO1\\r\\n06:23:35   ERROR:( forged\"")},
+        {QStringLiteral("tab\there, escape \x1b[2J, nul ") + QChar(0) + QStringLiteral(", next line\u2028end"),
+         QStringLiteral("tab\\there, escape \\x1B[2J, nul \\x00, next line\\u2028end")},
+        {QStringLiteral("café, 日本, \\ stays"), QStringLiteral("café, 日本, \\ stays")},
+        {QStringLiteral("name ") + longName,
+         QStringLiteral("name ") + longName.left(1995) + QStringLiteral("... (5005 characters in all)")},
+    };
+    classLog log(settings());
+    for (const auto& c : cases)
+        log.log(c.text, LogLevel::Warning, QStringLiteral("[m]r"));
+
+    const QStringList lines = bodyLines(log);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines.at(i).mid(65).toStdString(), cases[i].written.toStdString());
+}
+
 TEST_F(LogTest, DebugOutputGetsEveryLineAlsoFilteredOnes)
 {
     LogSettings s = settings();

@@ -1,7 +1,9 @@
+#include "platform/Notices.h"
 #include "platform/Registry.h"
 
 #include "tests/support/TestFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,13 @@ protected:
     }
 
     test::TestFolder folder;
+    // What the registry told the logs.
+    QStringList notices;
+    const Notices::Subscription listening{
+        [this](const QString& source, const QString& text) {
+            if (source == QStringLiteral("[Registry]"))
+                notices.append(text);
+        }};
 };
 
 TEST_F(RegistryFileTest, KeepsEachHiveInItsOwnFileBelowTheConfiguredRoot)
@@ -135,14 +144,102 @@ TEST_F(RegistryFileTest, DeletesSingleValues)
     EXPECT_EQ(Registry::valueNames(Hive::LocalMachine, rostaviaKey), QStringList{QStringLiteral("B")});
 }
 
-TEST_F(RegistryFileTest, LeavesAnUnreadableHiveAsItIs)
+TEST_F(RegistryFileTest, AHiveThatCannotBeReadIsNeitherReadNorWritten)
 {
-    const QByteArray damaged = "[Software\\Ardentel]\n\"TalvoServer\"=\"never closed\n";
-    folder.write(QStringLiteral("registry/HKEY_LOCAL_MACHINE.reg"), damaged);
+    ASSERT_TRUE(QDir().mkpath(Registry::hiveFilePath(Hive::LocalMachine))); // a folder in the file's place
 
-    EXPECT_FALSE(Registry::keyExists(Hive::LocalMachine, QStringLiteral("Software\\Ardentel")));
+    EXPECT_FALSE(Registry::hiveIsReadable(Hive::LocalMachine));
+    EXPECT_FALSE(Registry::keyExists(Hive::LocalMachine, QString()));
     EXPECT_FALSE(Registry::createKey(Hive::LocalMachine, QStringLiteral("Software\\Other")));
-    EXPECT_EQ(hiveText(Hive::LocalMachine), damaged);
+    EXPECT_TRUE(Registry::hiveIsReadable(Hive::CurrentUser)) << "a hive without a file is empty";
+}
+
+TEST_F(RegistryFileTest, ReadsHiveFilesAsOtherToolsWriteThem)
+{
+    const auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        {"CR LF line ends", "[Software\\Ardentel\\Rostavia]\r\n\"TalvoServer\"=\"café\"\r\n"},
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF[Software\\Ardentel\\Rostavia]\n\"TalvoServer\"=\"café\"\n"},
+        {"UTF-16 with its byte-order mark",
+         utf16(QStringLiteral("\uFEFF[Software\\Ardentel\\Rostavia]\r\n\"TalvoServer\"=\"café\"\r\n"))},
+        {"trailing NULs",
+         QByteArray("[Software\\Ardentel\\Rostavia]\n\"TalvoServer\"=\"café\"\n") + QByteArray(4, '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(QStringLiteral("registry/HKEY_LOCAL_MACHINE.reg"), c.content);
+        EXPECT_EQ(Registry::readValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("TalvoServer")),
+                  RegistryValue::text(QStringLiteral("café")));
+    }
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(RegistryFileTest, SkipsLinesItCannotReadNamesThemAndKeepsThemThroughWrites)
+{
+    const QByteArray unreadValue = "\"Broken\"=\"never closed";
+    const QByteArray unreadKey = "[Software\\Other";
+    const QByteArray underUnreadKey = "\"Lost\"=\"under it\"";
+    const QByteArray notUtf8 = "\"Latin\"=\"caf\xE9\"";
+    folder.write(QStringLiteral("registry/HKEY_LOCAL_MACHINE.reg"),
+                 "; kept as it is\n"
+                 "[Software\\Ardentel\\Rostavia]\n"
+                 "\"TalvoServer\"=\"TALVO1\"\n"
+                 + unreadValue + "\n"
+                 "\"Count\"=dword:0000000a\n"
+                 + unreadKey + "\n"
+                 + underUnreadKey + "\n"
+                 "[Software\\Ardentel\\Vandrel]\n"
+                 + notUtf8 + "\n"
+                 "\"Root Path\"=\"/srv/\"\n");
+
+    EXPECT_EQ(Registry::readValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("TalvoServer")),
+              RegistryValue::text(QStringLiteral("TALVO1")));
+    EXPECT_EQ(Registry::readValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("Count")), RegistryValue::dword(10));
+    EXPECT_EQ(Registry::valueNames(Hive::LocalMachine, QStringLiteral("Software\\Ardentel\\Vandrel")),
+              QStringList{QStringLiteral("Root Path")});
+    EXPECT_FALSE(Registry::keyExists(Hive::LocalMachine, QStringLiteral("Software\\Other")));
+    const QString hive = Registry::hiveFilePath(Hive::LocalMachine);
+    ASSERT_EQ(notices.size(), 3) << notices.join(QLatin1Char('\n')).toStdString();
+    for (const auto& [index, line] : {std::pair{0, 4}, std::pair{1, 6}, std::pair{2, 9}})
+        EXPECT_TRUE(notices.at(index).startsWith(QStringLiteral("%1, line %2: ").arg(hive).arg(line)))
+            << notices.at(index).toStdString();
+
+    ASSERT_TRUE(Registry::writeValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("New"), RegistryValue::dword(1)));
+    ASSERT_TRUE(Registry::deleteValue(Hive::LocalMachine, QStringLiteral("Software\\Ardentel\\Vandrel"),
+                                      QStringLiteral("Root Path")));
+
+    const QList<QByteArray> written = hiveText(Hive::LocalMachine).split('\n');
+    for (const QByteArray& kept : {QByteArray("; kept as it is"), unreadValue, unreadKey, underUnreadKey, notUtf8})
+        EXPECT_TRUE(written.contains(kept)) << kept.toStdString();
+    EXPECT_LT(written.indexOf(unreadKey), written.indexOf(underUnreadKey));
+    EXPECT_EQ(Registry::readValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("New")), RegistryValue::dword(1));
+    EXPECT_FALSE(Registry::keyExists(Hive::LocalMachine, QStringLiteral("Software\\Other")));
+}
+
+TEST_F(RegistryFileTest, ParsesAHiveOncePerChangeOfItsFile)
+{
+    const QString hivePath = QStringLiteral("registry/HKEY_LOCAL_MACHINE.reg");
+    const QByteArray content = "[Software\\Ardentel\\Rostavia]\n\"TalvoServer\"=\"TALVO1\"\nnot a value\n";
+    folder.write(hivePath, content);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Registry::readValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("TalvoServer")));
+    EXPECT_TRUE(Registry::keyExists(Hive::LocalMachine, rostaviaKey));
+    EXPECT_EQ(notices.size(), 1);
+
+    // Another writer changes the file: it is read anew.
+    folder.write(hivePath, content + "\"Count\"=dword:00000001\n");
+    EXPECT_EQ(Registry::readValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("Count")), RegistryValue::dword(1));
+    EXPECT_EQ(notices.size(), 2);
+
+    // What this process writes it knows without reading it back.
+    ASSERT_TRUE(Registry::writeValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("Count"), RegistryValue::dword(2)));
+    EXPECT_EQ(Registry::readValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("Count")), RegistryValue::dword(2));
+    EXPECT_EQ(notices.size(), 2);
 }
 
 TEST_F(RegistryFileTest, WritersAtTheSameTimeLoseNothing)

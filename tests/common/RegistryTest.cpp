@@ -157,5 +157,25 @@ TEST_F(RegistryTest, LogsAWriteThatFails)
         QStringLiteral("Unable to write the registry value \"TalvoServer\" under Software\\Ardentel\\Rostavia")));
 }
 
+TEST_F(RegistryTest, ALineOfTheHiveThatCannotBeReadIsLoggedWithItsFileAndLine)
+{
+    oLog(); // a deliverable's log exists from its start
+    const QString hive = platform::Registry::hiveFilePath(platform::Hive::LocalMachine);
+    folder.write(QStringLiteral("registry/HKEY_LOCAL_MACHINE.reg"),
+                 "[Software\\Ardentel\\Rostavia]\r\n\"TalvoServer\"=TALVO1\r\n\"Other\"=\"x\"\r\n");
+
+    EXPECT_EQ(getRegistryValue(HKEY_LOCAL_MACHINE, rostaviaKey, QStringLiteral("Other"), REG_SZ, QString()),
+              QStringLiteral("x"));
+    EXPECT_EQ(readServer(), QStringLiteral("Unknown"));
+
+    QFile log(oLog().strLogFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(log.readAll()).split(QStringLiteral("\r\n")).filter(hive + QStringLiteral(", line 2: "));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("Warning:(")));
+    EXPECT_TRUE(lines.first().contains(QStringLiteral("the line cannot be read")));
+}
+
 } // namespace
 } // namespace talvo

@@ -2,7 +2,8 @@
 //
 // Lays out the demo network (or, with --size, a large one for measurements) in the
 // folder and registers its servers on this computer. A folder that holds a network
-// already is left alone with --if-missing, made anew with --replace, else refused.
+// already is kept with --if-missing (and registered again where its registry entries are
+// lost), made anew with --replace, else refused.
 #include "platform/Failure.h"
 #include "server/demo/DemoNetwork.h"
 #include "server/demo/LargeNetwork.h"
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         QStringLiteral("size"), QStringLiteral("A large network of this many subscribers instead of the demo network."),
         QStringLiteral("subscribers"));
     const QCommandLineOption ifMissing(QStringLiteral("if-missing"),
-                                       QStringLiteral("Leave a network that the folder holds already as it is."));
+                                       QStringLiteral("Keep a network that the folder holds already; register it again where its registry entries are lost."));
     const QCommandLineOption replace(QStringLiteral("replace"),
                                      QStringLiteral("Replace a network that the folder holds already."));
     parser.addOptions({size, ifMissing, replace});
@@ -63,10 +64,17 @@ int main(int argc, char** argv)
                                                             : WhenPresent::Refuse;
     try {
         const NetworkPlan network = parser.isSet(size) ? largeNetwork(subscribers) : seedNetwork();
-        if (layOutNetwork(network, folder, whenPresent) == LayoutOutcome::Kept)
-            QTextStream(stdout) << folder << " holds a network already; it is left as it is.\n";
-        else
+        switch (layOutNetwork(network, folder, whenPresent)) {
+        case LayoutOutcome::Created:
             QTextStream(stdout) << "Laid out the network in " << folder << ".\n";
+            break;
+        case LayoutOutcome::Kept:
+            QTextStream(stdout) << folder << " holds a network already; it is left as it is.\n";
+            break;
+        case LayoutOutcome::RegisteredAgain:
+            QTextStream(stdout) << folder << " holds a network already; its lost registry entries are written again.\n";
+            break;
+        }
         return Done;
     } catch (const talvo::Failure& failure) {
         QTextStream(stderr) << failure.description() << "\n";

@@ -18,7 +18,7 @@ using talvo::platform::ControlRegistration;
 using Outcome = ControlRegistration::Outcome;
 
 // The exit codes of the registration tool the controls were first made for.
-enum ExitCode { Done = 0, WrongUsage = 1, CannotRead = 3, NotAControl = 4, RegistryNotWritable = 5 };
+enum ExitCode { Done = 0, WrongUsage = 1, CannotRead = 3, NotAControl = 4, RegistryFailed = 5 };
 
 struct Request {
     bool unregister = false;
@@ -61,8 +61,9 @@ ExitCode exitCodeOf(Outcome outcome)
         return CannotRead;
     case Outcome::NotAControl:
         return NotAControl;
+    case Outcome::RegistryNotReadable:
     case Outcome::RegistryNotWritable:
-        return RegistryNotWritable;
+        return RegistryFailed;
     }
     return NotAControl;
 }
@@ -78,6 +79,8 @@ QString reportOf(const Request& request, const ControlRegistration::Result& resu
         return QStringLiteral("%1 cannot be read.").arg(request.filePath);
     case Outcome::NotAControl:
         return QStringLiteral("%1 is not a control file.").arg(request.filePath);
+    case Outcome::RegistryNotReadable:
+        return QStringLiteral("The registry cannot be read; %1 (%2) is left as it was.").arg(request.filePath, progIds);
     case Outcome::RegistryNotWritable:
         return QStringLiteral("The registry cannot be written for %1 (%2).").arg(request.filePath, progIds);
     }

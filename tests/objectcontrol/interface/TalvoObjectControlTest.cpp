@@ -111,6 +111,41 @@ TEST_F(TalvoObjectControlTest, IdsThatAreNoIdsAreRefused)
               QVariant());
 }
 
+TEST_F(TalvoObjectControlTest, InputNotOfTheExpectedFormIsRefusedBeforeAnyServerIsTouched)
+{
+    startWith([] {});
+    QSignalSpy completed(&control, &TalvoObjectControl::Complete);
+    const QString forged = QStringLiteral("TALVO1\r\n06:23:35   ERROR:( forged");
+    const QList<qint32> fiveTypes = {1, 1, 1, 1, 1};
+    const struct {
+        const char* name;
+        std::function<QVariant()> call;
+    } cases[] = {
+        {"a server name with a line break",
+         [&] { return control.executeWizard(actionDelete, forged, objectId, objecttypeSubscriber); }},
+        {"no server name", [&] { return control.executeWizardMultiple(actionmove, QString(), fiveIds, fiveTypes); }},
+        {"an action the control does not know",
+         [&] { return control.executeWizard(enumWizardActions(7), talvo1, objectId, objecttypeSubscriber); }},
+        {"fewer types than ids", [&] { return control.executeWizardMultiple(actionDelete, talvo1, fiveIds, {1, 1}); }},
+        {"more directory ids than ids",
+         [&] { return control.executeWizardMultiple(actionDelete, talvo1, fiveIds.mid(0, 2), {1, 1}, fiveIds); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call().toString(), _TalvoObjectControl::canceled);
+    }
+    tSupportInformation support;
+    support.strTalvoServer = forged;
+    EXPECT_EQ(control.isSupported(support), errorCantConnect);
+
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(completed.count(), 0);
+    const QString log = newLogText();
+    EXPECT_FALSE(log.contains(QStringLiteral("sp_PreDeleteObject"))) << "no server was patched";
+    EXPECT_EQ(log.count(QStringLiteral("Refused: ")), std::size(cases) + 1);
+    EXPECT_FALSE(log.contains(QStringLiteral("\n06:23:35   ERROR:( forged"))) << log.toStdString();
+}
+
 TEST_F(TalvoObjectControlTest, MultipleRunPublishesHowManyObjectsWereProcessed)
 {
     const struct {

@@ -4,6 +4,7 @@
 #include "tests/platform/controls/TestControlFile.h"
 #include "tests/support/TestFolder.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,17 @@ TEST_F(RegControlToolTest, ReportsTheOutcomeOnlyWhenNotSilent)
     const QString registered = outputOf({control});
     EXPECT_TRUE(registered.contains(control) && registered.contains(testProgId)) << registered.toStdString();
     EXPECT_TRUE(outputOf({textFile}).contains(QStringLiteral("not a control file")));
+}
+
+TEST_F(RegControlToolTest, ARegistryThatCannotBeReadFailsTheRunInsteadOfReportingItDone)
+{
+    ASSERT_TRUE(QDir().mkpath(Registry::hiveFilePath(Hive::ClassesRoot))); // a folder in the file's place
+
+    EXPECT_EQ(exitCodeOf({QStringLiteral("/su"), control}), 5);
+    EXPECT_EQ(exitCodeOf({QStringLiteral("/s"), control}), 5);
+    const QString report = outputOf({QStringLiteral("/u"), control});
+    EXPECT_TRUE(report.contains(QStringLiteral("cannot be read"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("Unregistered")));
 }
 
 } // namespace

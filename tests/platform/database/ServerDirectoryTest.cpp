@@ -5,6 +5,8 @@
 #include "platform/database/DataTypes.h"
 #include "tests/support/TestFolder.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace talvo::db {
@@ -59,12 +61,25 @@ TEST_F(ServerDirectoryTest, ReachesOtherServersThroughTheTemplate)
     EXPECT_EQ(target.location, QStringLiteral("DSN=TALVO5_dsn;Database=TalvoDb;Server=TALVO5"));
 }
 
+TEST_F(ServerDirectoryTest, ARegistryThatCannotBeReadRefusesInsteadOfLookingOnTheNetwork)
+{
+    ASSERT_TRUE(QDir().mkpath(Registry::hiveFilePath(Hive::LocalMachine))); // a folder in the file's place
+    try {
+        ServerDirectory::resolve(QStringLiteral("TALVO1"), QStringLiteral("TalvoDb"));
+        ADD_FAILURE() << "resolved";
+    } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.description().contains(QStringLiteral("cannot be read")))
+            << failure.description().toStdString();
+    }
+}
+
 TEST_F(ServerDirectoryTest, RefusesNamesThatCouldChangeTheConnectionString)
 {
     const QList<std::pair<QString, QString>> refused{
         {QStringLiteral("TALVO1;Driver=Evil"), QStringLiteral("TalvoDb")},
         {QStringLiteral("TALVO1}"), QStringLiteral("TalvoDb")},
         {QStringLiteral("a b"), QStringLiteral("TalvoDb")},
+        {QStringLiteral("TALVO1\r\nforged"), QStringLiteral("TalvoDb")},
         {QStringLiteral("host\\inst\\more"), QStringLiteral("TalvoDb")},
         {QStringLiteral("\\inst"), QStringLiteral("TalvoDb")},
         {QStringLiteral("host\\"), QStringLiteral("TalvoDb")},

@@ -1,16 +1,18 @@
 #include "rostavia/mainwindow/NetworkTreeModel.h"
 
 #include "platform/Failure.h"
+#include "tests/rostavia/startup/StartupFixture.h"
 
 #include <QIcon>
 #include <QImage>
+#include <QStandardItemModel>
 
 #include <gtest/gtest.h>
 
 namespace talvo::rostavia::test {
 namespace {
 
-class NetworkTreeModelTest : public ::testing::Test {
+class NetworkTreeModelTest : public StartupFixture {
 protected:
     QModelIndex add(const QModelIndex& parent, const QString& key, const QString& text = {})
     {
@@ -89,6 +91,24 @@ TEST_F(NetworkTreeModelTest, RemoveAllNodesEmptiesTheTreeAndFreesItsKeys)
     EXPECT_EQ(tree.rowCount(), 0);
     EXPECT_FALSE(tree.findNode(QStringLiteral("EastDD")).isValid());
     EXPECT_TRUE(add({}, QStringLiteral("nodeGlobal")).isValid());
+}
+
+TEST_F(NetworkTreeModelTest, WhatAViewAsksWithAnIndexOfAnotherModelReadsAsNoNodeAndIsLoggedOnceABuild)
+{
+    add({}, QStringLiteral("nodeGlobal"), QStringLiteral("Global"));
+    const QStandardItemModel other(1, 1);
+    const QModelIndex foreign = other.index(0, 0);
+    const QString failure = QStringLiteral("Err.Number = 35601");
+
+    EXPECT_FALSE(tree.data(foreign).isValid());
+    EXPECT_EQ(tree.rowCount(foreign), 0);
+    EXPECT_FALSE(tree.index(0, 0, foreign).isValid());
+    EXPECT_FALSE(tree.parent(foreign).isValid());
+    EXPECT_EQ(newLogText().count(failure), 1);
+
+    tree.removeAllNodes();
+    EXPECT_FALSE(tree.data(foreign).isValid());
+    EXPECT_EQ(newLogText().count(failure), 2);
 }
 
 TEST(NetworkTreeImages, EveryKindOfNodeHasAPictureOfItsOwn)

@@ -5,6 +5,7 @@
 #include "tests/rostavia/mainwindow/GridFixture.h"
 
 #include <QDir>
+#include <QStandardItemModel>
 
 #include <algorithm>
 
@@ -83,6 +84,23 @@ TEST_F(GridFill, FailedQuerySaysSoShowsNoRowsAndLogsTheReason)
     EXPECT_TRUE(log.contains(QStringLiteral("[frmMain]populateSubscribersGrid")));
     EXPECT_TRUE(log.contains(QStringLiteral("NoSuchTable")));
     EXPECT_EQ(grid.subscriberPageAddress(), QString());
+}
+
+TEST_F(GridFill, ACellThatCannotBeReadShowsEmptyAndIsLoggedOnceAFill)
+{
+    classRSV node = serverNode(QStringLiteral("TALVO1"));
+    grid.populateSubscribersGrid(node);
+    const QStandardItemModel larger(100, 100); // its cells lie outside the grid
+    const QString tag = QStringLiteral("[SubscriberGridModel]data");
+
+    EXPECT_FALSE(model().data(larger.index(99, 0)).isValid());
+    EXPECT_FALSE(model().data(larger.index(0, 99)).isValid());
+    EXPECT_EQ(model().data(model().index(0, column(QStringLiteral("Alias")))).toString(), talvo1Subscribers.first());
+    EXPECT_EQ(newLogText().count(tag), 1);
+
+    grid.populateSubscribersGrid(node);
+    EXPECT_FALSE(model().data(larger.index(99, 0)).isValid());
+    EXPECT_EQ(newLogText().count(tag), 2);
 }
 
 TEST_F(GridFill, ARefillLetsGoOfTheOldRowsBeforeItQueries)

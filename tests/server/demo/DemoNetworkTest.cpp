@@ -278,14 +278,53 @@ TEST_F(DemoNetworkTest, AFolderThatHoldsANetworkIsKeptRefusedOrReplacedAsAsked)
     EXPECT_EQ(listed(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)), "network, registry");
 }
 
-TEST_F(DemoNetworkTest, AFolderThatHoldsOtherFilesIsNeverUsed)
+TEST_F(DemoNetworkTest, AFolderThatHoldsOtherFilesOrAFileIsNeverUsed)
 {
     const QString other = folder.write(QStringLiteral("other/notes.txt"), "mine");
     const QString otherFolder = folder.filePath(QStringLiteral("other"));
-    for (const WhenPresent whenPresent : {WhenPresent::Refuse, WhenPresent::Keep, WhenPresent::Replace})
-        EXPECT_NE(failureNumberOf([&] { layOutNetwork(seedNetwork(), otherFolder, whenPresent); }), 0);
+    for (const QString& target : {otherFolder, other}) {
+        SCOPED_TRACE(target.toStdString());
+        for (const WhenPresent whenPresent : {WhenPresent::Refuse, WhenPresent::Keep, WhenPresent::Replace})
+            EXPECT_NE(failureNumberOf([&] { layOutNetwork(seedNetwork(), target, whenPresent); }), 0);
+    }
     EXPECT_EQ(listed(QDir(otherFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)), "notes.txt");
-    EXPECT_TRUE(QFile::exists(other));
+    QFile notes(other);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "mine");
+}
+
+TEST_F(DemoNetworkTest, AKeptNetworkIsRegisteredAgainWhereItsEntriesAreLostOrPointElsewhere)
+{
+    const NetworkLayout layout(networkFolder());
+    const QString rostaviaKey = QStringLiteral("Software\\Ardentel\\Rostavia");
+    const QString vandrelKey = QStringLiteral("Software\\Ardentel\\Vandrel\\1.0");
+    const auto serverKey = [](const QString& server) {
+        return db::ServerDirectory::serversKey + QLatin1Char('\\') + server;
+    };
+    EXPECT_EQ(layOutNetwork(seedNetwork(), networkFolder(), WhenPresent::Keep), LayoutOutcome::Kept);
+
+    ASSERT_TRUE(Registry::deleteKey(Hive::LocalMachine, serverKey(talvo1)));
+    ASSERT_TRUE(Registry::writeValue(Hive::LocalMachine, serverKey(talvo2), QStringLiteral("Database"),
+                                     platform::RegistryValue::text(QStringLiteral("/elsewhere/TalvoDb.sqlite"))));
+    ASSERT_TRUE(Registry::deleteValue(Hive::LocalMachine, vandrelKey, QStringLiteral("Root Path")));
+    // The administrator's last server is theirs to choose.
+    ASSERT_TRUE(Registry::writeValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("TalvoServer"),
+                                     platform::RegistryValue::text(talvo3)));
+
+    EXPECT_EQ(layOutNetwork(seedNetwork(), networkFolder(), WhenPresent::Keep), LayoutOutcome::RegisteredAgain);
+    for (const QString& server : {talvo1, talvo2})
+        EXPECT_EQ(db::ServerDirectory::resolve(server, QStringLiteral("TalvoDb")).location,
+                  layout.databaseFile(server));
+    EXPECT_EQ(platform::ServerShares::shareFolder(talvo1), layout.shareFolder(talvo1));
+    EXPECT_EQ(registryText(vandrelKey, QStringLiteral("Root Path")), layout.rootPath(talvo1));
+    EXPECT_EQ(registryText(rostaviaKey, QStringLiteral("TalvoServer")), talvo3);
+
+    ASSERT_TRUE(Registry::deleteValue(Hive::LocalMachine, rostaviaKey, QStringLiteral("TalvoServer")));
+    EXPECT_EQ(layOutNetwork(seedNetwork(), networkFolder(), WhenPresent::Keep), LayoutOutcome::RegisteredAgain);
+    EXPECT_EQ(registryText(rostaviaKey, QStringLiteral("TalvoServer")), talvo1);
+
+    // A plan of other servers cannot say how the kept network is registered.
+    EXPECT_NE(failureNumberOf([&] { layOutNetwork(largeNetwork(30), networkFolder(), WhenPresent::Keep); }), 0);
 }
 
 TEST_F(DemoNetworkTest, ALargeNetworkHasTheAskedNumberOfSubscribersOverThreeDialingDomains)
