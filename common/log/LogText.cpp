@@ -24,6 +24,21 @@ bool tracerAttached()
     return false;
 }
 
+QString singleText(float value)
+{
+    return QString::number(static_cast<double>(value), 'g', 7);
+}
+
+QString elapsedText(double seconds)
+{
+    QString text = QString::number(seconds, 'f', 6);
+    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
+        text.chop(1);
+    if (text == QLatin1String("-0.0"))
+        text = QStringLiteral("0.0");
+    return text;
+}
+
 } // namespace
 
 QString levelName(int level)
@@ -46,19 +61,10 @@ float secondsSinceMidnight(const QDateTime& now)
     return static_cast<float>(now.time().msecsSinceStartOfDay()) / 1000.0f;
 }
 
-QString singleText(float value)
+QString timingText(float start, float end)
 {
-    return QString::number(static_cast<double>(value), 'g', 7);
-}
-
-QString elapsedText(double seconds)
-{
-    QString text = QString::number(seconds, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
-        text.chop(1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
-    return text;
+    return QStringLiteral(" Start: ") + singleText(start) + QStringLiteral(" End: ") + singleText(end)
+           + QStringLiteral(" - Elapsed: ") + elapsedText(static_cast<double>(end - start));
 }
 
 QString logFileName(const QString& folder, const QString& moduleName, const QDateTime& time)

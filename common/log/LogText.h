@@ -14,10 +14,10 @@ bool passesFilter(int nLogLevel, int level);
 
 // Seconds since midnight, as routine tracing keeps entry times.
 float secondsSinceMidnight(const QDateTime& now);
-// The default text of a single-precision number: up to seven significant digits.
-QString singleText(float value);
-// "###0.0#####": at least one digit on each side of the point, at most six after it.
-QString elapsedText(double seconds);
+// " Start: <start> End: <end> - Elapsed: <end - start>", ending a routine's exit line:
+// the times as single-precision numbers (up to seven significant digits), the elapsed
+// seconds as "###0.0#####".
+QString timingText(float start, float end);
 
 // "<folder>/<module>_yyyymmdd_hhmmss.LOG", stamped with the time given.
 QString logFileName(const QString& folder, const QString& moduleName, const QDateTime& time);

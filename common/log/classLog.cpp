@@ -237,10 +237,7 @@ void classLog::exitProc(const QString& strProc)
     QString text = QStringLiteral("Exiting  ") + key;
     const auto found = m_dictProcStart.constFind(key);
     if (found != m_dictProcStart.constEnd()) {
-        const float start = found.value();
-        text += QStringLiteral(" Start: ") + logtext::singleText(start) + QStringLiteral(" End: ")
-                + logtext::singleText(end) + QStringLiteral(" - Elapsed: ")
-                + logtext::elapsedText(static_cast<double>(end - start));
+        text += logtext::timingText(found.value(), end);
         m_dictProcStart.erase(found);
     }
     log(text, LogLevel::Info, strProc);

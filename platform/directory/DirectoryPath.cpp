@@ -92,9 +92,10 @@ DirectoryPath DirectoryPath::withDistinguishedName(const QString& distinguishedN
 QString DirectoryPath::toString() const
 {
     QString text = prefixOf(m_provider);
-    if (!m_server.isEmpty())
-        text += m_server + QLatin1Char('/');
-    return text + escapeSlashes(m_distinguishedName);
+    if (m_server.isEmpty())
+        return text + escapeSlashes(m_distinguishedName);
+    text += m_server;
+    return m_distinguishedName.isEmpty() ? text : text + QLatin1Char('/') + escapeSlashes(m_distinguishedName);
 }
 
 } // namespace talvo::directory

@@ -33,10 +33,11 @@ bool DirectoryRows::next()
 
 QVariant DirectoryRows::value(const QString& column) const
 {
-    const qsizetype index = m_state->columns.indexOf(column, Qt::CaseInsensitive);
-    if (index < 0)
-        throw directoryFailure(errors::propertyNotFound, QStringLiteral("The query selected no column \"%1\".").arg(column));
-    return value(index);
+    const QStringList& columns = m_state->columns;
+    for (qsizetype index = 0; index < columns.size(); ++index)
+        if (columns.at(index).compare(column, Qt::CaseInsensitive) == 0)
+            return value(index);
+    throw directoryFailure(errors::propertyNotFound, QStringLiteral("The query selected no column \"%1\".").arg(column));
 }
 
 QVariant DirectoryRows::value(qsizetype column) const

@@ -2,20 +2,28 @@
 
 #include <ldap.h>
 
-#include <memory>
-
 namespace talvo::directory {
 namespace {
 
-struct DnRelease {
-    void operator()(LDAPDN dn) const { ldap_dnfree(dn); }
-};
-using ParsedDn = std::unique_ptr<LDAPRDN, DnRelease>;
-
-struct TextRelease {
-    void operator()(char* text) const { ldap_memfree(text); }
-};
-using LdapText = std::unique_ptr<char, TextRelease>;
+// The texts between the commas that separate the relative names of a name that parsed:
+// a comma after a backslash belongs to a value.
+QStringList relativeNames(const QString& text)
+{
+    QStringList names;
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('\\')) {
+            ++at;
+        } else if (c == QLatin1Char(',')) {
+            names.append(text.mid(start, at - start));
+            start = at + 1;
+        }
+    }
+    if (!text.isEmpty())
+        names.append(text.mid(start));
+    return names;
+}
 
 } // namespace
 
@@ -25,16 +33,8 @@ std::optional<DistinguishedName> DistinguishedName::parse(const QString& text)
     LDAPDN parsed = nullptr;
     if (ldap_str2dn(utf8.constData(), &parsed, LDAP_DN_FORMAT_LDAPV3) != LDAP_SUCCESS)
         return std::nullopt;
-    const ParsedDn owner(parsed);
-    QStringList components;
-    for (LDAPRDN* rdn = parsed; rdn != nullptr && *rdn != nullptr; ++rdn) {
-        char* written = nullptr;
-        if (ldap_rdn2str(*rdn, &written, LDAP_DN_FORMAT_LDAPV3 | LDAP_DN_PRETTY) != LDAP_SUCCESS)
-            return std::nullopt;
-        const LdapText owned(written);
-        components.append(QString::fromUtf8(written));
-    }
-    return DistinguishedName(std::move(components));
+    ldap_dnfree(parsed);
+    return DistinguishedName(relativeNames(text));
 }
 
 } // namespace talvo::directory

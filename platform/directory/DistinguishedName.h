@@ -16,8 +16,8 @@ public:
     // None for text that is not a distinguished name. The empty text is the empty name.
     static std::optional<DistinguishedName> parse(const QString& text);
 
-    // The relative names from the object up to the root, each in LDAP string form with
-    // its attribute type as written: "OU=O'Neil", "CN=Smith\, Jo".
+    // The relative names from the object up to the root, each exactly as written in the
+    // name: "OU=O'Neil", "CN=Smith\, Jo".
     const QStringList& components() const { return m_components; }
     bool isEmpty() const { return m_components.isEmpty(); }
     QString toString() const { return m_components.join(QLatin1Char(',')); }

@@ -83,22 +83,24 @@ QString quoted(const QString& path)
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
 
-QString configHead(const Layout& layout, const QString& backend)
+QString configHead(const Layout& layout)
 {
     return QStringLiteral("include /etc/ldap/schema/core.schema\n"
                           "include /etc/ldap/schema/cosine.schema\n"
                           "include /etc/ldap/schema/inetorgperson.schema\n"
                           "include %1\n"
                           "modulepath /usr/lib/ldap\n"
-                          "moduleload %2\n"
-                          "rootDSE %3\n"
+                          "moduleload back_mdb\n"
+                          "rootDSE %2\n"
                           "sizelimit unlimited\n")
-        .arg(quoted(layout.schema()), backend, quoted(layout.rootEntry()));
+        .arg(quoted(layout.schema()), quoted(layout.rootEntry()));
 }
 
-QByteArray directoryConfig(const Layout& layout, const QString& password)
+// The configuration of a server of the folder's database; the global catalog's reads the
+// same database and refuses writes.
+QByteArray serverConfig(const Layout& layout, const QString& password, bool readOnly)
 {
-    return (configHead(layout, QStringLiteral("back_mdb"))
+    return (configHead(layout)
             + QStringLiteral("database mdb\n"
                              "suffix \"%1\"\n"
                              "rootdn \"%2\"\n"
@@ -107,18 +109,8 @@ QByteArray directoryConfig(const Layout& layout, const QString& password)
                              "maxsize 1073741824\n"
                              "index objectClass,objectCategory eq\n"
                              "index mailNickname,nCName pres,eq\n")
-                  .arg(TestDirectory::forestRoot, TestDirectory::administrator, password, quoted(layout.data())))
-        .toUtf8();
-}
-
-QByteArray catalogConfig(const Layout& layout, const QString& directoryUri)
-{
-    return (configHead(layout, QStringLiteral("back_ldap"))
-            + QStringLiteral("database ldap\n"
-                             "suffix \"%1\"\n"
-                             "uri %2/\n"
-                             "readonly on\n")
-                  .arg(TestDirectory::forestRoot, directoryUri))
+                  .arg(TestDirectory::forestRoot, TestDirectory::administrator, password, quoted(layout.data()))
+            + (readOnly ? QStringLiteral("readonly on\n") : QString()))
         .toUtf8();
 }
 
@@ -156,7 +148,8 @@ DirectorySettings layOut(const Layout& layout, const QStringList& contents)
                                       .arg(TestDirectory::forestRoot)
                                       .toUtf8());
     writeFile(layout.passwordFile(), password.toUtf8(), true);
-    writeFile(layout.directoryConfig(), directoryConfig(layout, password), true);
+    writeFile(layout.directoryConfig(), serverConfig(layout, password, false), true);
+    writeFile(layout.catalogConfig(), serverConfig(layout, password, true), true);
     addContents(layout, layout.forest());
     for (const QString& ldif : contents)
         addContents(layout, QFileInfo(ldif).absoluteFilePath());
@@ -222,6 +215,21 @@ namespace {
 
 enum class Lifetime { WithThisProcess, Detached };
 
+// Stops the server by its process id; a child of this process is waited for, so that
+// it does not linger unreaped.
+void stopServer(SlapdServer& server)
+{
+    if (!server.child) {
+        stopProcess(server.pid);
+        return;
+    }
+    server.child->terminate();
+    if (!server.child->waitForFinished(stopBoundMilliseconds)) {
+        server.child->kill();
+        server.child->waitForFinished(stopBoundMilliseconds);
+    }
+}
+
 void configure(QProcess& process, const Layout& layout, const SlapdServer& server, Lifetime lifetime)
 {
     process.setProgram(toolPath(QStringLiteral("slapd")));
@@ -265,7 +273,7 @@ SlapdServer startServer(const Layout& layout, const QString& config, const Direc
             }
         }
         if (runs())
-            stopProcess(server.pid);
+            stopServer(server);
         if (attempt == startAttempts)
             refuse(QStringLiteral("slapd did not start with %1: %2").arg(config, logOf(layout, config)));
     }
@@ -276,11 +284,10 @@ std::unique_ptr<TestDirectory::Servers> startServers(const Layout& layout, Direc
 {
     auto servers = std::make_unique<TestDirectory::Servers>();
     servers->directory = startServer(layout, layout.directoryConfig(), settings, lifetime);
-    writeFile(layout.catalogConfig(), catalogConfig(layout, servers->directory.uri));
     try {
         servers->catalog = startServer(layout, layout.catalogConfig(), settings, lifetime);
     } catch (...) {
-        stopProcess(servers->directory.pid);
+        stopServer(servers->directory);
         throw;
     }
     settings.ldapUri = servers->directory.uri;
@@ -307,10 +314,8 @@ void TestDirectory::stop()
 {
     if (!m_servers)
         return;
-    for (SlapdServer* server : {&m_servers->catalog, &m_servers->directory}) {
-        stopProcess(server->pid);
-        server->child->waitForFinished(stopBoundMilliseconds);
-    }
+    stopServer(m_servers->catalog);
+    stopServer(m_servers->directory);
     m_servers.reset();
 }
 

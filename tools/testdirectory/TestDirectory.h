@@ -16,7 +16,8 @@ namespace talvo::testdirectory {
 // LDIF contents, served by two slapd processes on free loopback ports:
 //   the directory, writable, that LDAP:// paths reach;
 //   the global catalog, read-only (writes are refused as unwilling to perform), that
-//   GC:// paths reach; it relays the directory, so it shows every write at once.
+//   GC:// paths reach; it reads the directory's own database, so it shows every write
+//   at once.
 // Both sign in with a simple bind as the directory's administrator, whose password lies
 // in a file of the folder. Starting writes the settings that point the suite at it.
 class TestDirectory {
