@@ -104,12 +104,9 @@ int run(int users, int runs)
         if (layerRows != users || ldapsearchRows != users)
             throw std::runtime_error("the layer and ldapsearch list different users");
 
-        Timings layer;
-        Timings ldapsearch;
-        for (int i = 0; i < runs; ++i) {
-            layer.milliseconds.append(timed([&] { listThroughLayer(settings, pageSize); }));
-            ldapsearch.milliseconds.append(timed([&] { listThroughLdapsearch(settings, pageSize, true); }));
-        }
+        const auto [layer, ldapsearch] =
+            timedInTurns(runs, [&] { listThroughLayer(settings, pageSize); },
+                         [&] { listThroughLdapsearch(settings, pageSize, true); });
         report("directory layer", layer);
         report("ldapsearch", ldapsearch);
         reportRatio("layer / ldapsearch", layer, ldapsearch, 1.5);

@@ -58,12 +58,8 @@ int run(const Options& options)
     if (layerRows != shellRows || layerRows == 0)
         throw std::runtime_error("the layer and the shell list different rows");
 
-    Timings layer;
-    Timings shell;
-    for (int i = 0; i < options.runs; ++i) {
-        layer.milliseconds.append(timed([&] { readThroughLayer(statement); }));
-        shell.milliseconds.append(timed([&] { runShell(database, translated, {}, true); }));
-    }
+    const auto [layer, shell] = timedInTurns(
+        options.runs, [&] { readThroughLayer(statement); }, [&] { runShell(database, translated, {}, true); });
     report("database layer", layer);
     report("sqlite3 shell", shell);
     reportRatio("layer / shell", layer, shell, 1.30);
