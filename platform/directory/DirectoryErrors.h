@@ -19,7 +19,6 @@ inline constexpr int noSuchAttribute = static_cast<int>(0x8007200Au);
 inline constexpr int noSuchObject = static_cast<int>(0x80072030u);
 inline constexpr int unwillingToPerform = static_cast<int>(0x80072035u);
 inline constexpr int serverDown = static_cast<int>(0x8007203Au);
-inline constexpr int filterUnknown = static_cast<int>(0x8007203Eu);
 } // namespace errors
 
 // The number of an LDAP result code (libldap's own client-side codes are negative);

@@ -30,8 +30,6 @@ public:
     DirectoryPath withDistinguishedName(const QString& distinguishedName) const;
     QString toString() const;
 
-    friend bool operator==(const DirectoryPath&, const DirectoryPath&) = default;
-
 private:
     DirectoryProvider m_provider;
     QString m_server;
