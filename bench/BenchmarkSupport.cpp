@@ -160,6 +160,17 @@ double Timings::best() const
     return *std::min_element(milliseconds.cbegin(), milliseconds.cend());
 }
 
+std::pair<Timings, Timings> timedInTurns(int runs, const std::function<void()>& first,
+                                         const std::function<void()>& second)
+{
+    std::pair<Timings, Timings> timings;
+    for (int i = 0; i < runs; ++i) {
+        timings.first.milliseconds.append(timed(first));
+        timings.second.milliseconds.append(timed(second));
+    }
+    return timings;
+}
+
 void report(const QString& what, const Timings& timings)
 {
     out() << QStringLiteral("%1  median %2 ms  best %3 ms  runs:")

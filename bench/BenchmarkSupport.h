@@ -67,6 +67,11 @@ template <typename Run> double timed(Run&& run)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Times both ways the given number of times, taking turns, so that both meet the
+// machine in the same state.
+std::pair<Timings, Timings> timedInTurns(int runs, const std::function<void()>& first,
+                                         const std::function<void()>& second);
+
 void report(const QString& what, const Timings& timings);
 // The ratio of the medians and of the best runs, against the target when there is one.
 void reportRatio(const QString& what, const Timings& measured, const Timings& base,

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
   libgtest-dev libgmock-dev googletest
   libxml2-dev libxslt1-dev
-  libldap-dev slapd ldap-utils
+  libldap-dev slapd ldap-utils libsasl2-modules-gssapi-mit
   libsqlite3-dev sqlite3
   unixodbc-dev tdsodbc libsqliteodbc
   python3 xauth

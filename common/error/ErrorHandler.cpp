@@ -20,7 +20,7 @@ void raiseFailure(int number, const QString& description, const QString& source)
     throw Failure(number, description, source);
 }
 
-Routine::Routine(QString tag, ErrorForm form, Tracing tracing, classLog& log)
+Routine::Routine(QString tag, ErrorForm form, Tracing tracing, RoutineLog& log)
     : m_tag(std::move(tag)), m_form(form), m_tracing(tracing), m_log(log)
 {
     if (m_tracing == Tracing::Traced)

@@ -32,7 +32,7 @@ enum class Tracing { Traced, Untraced };
 //     return result;
 class Routine {
 public:
-    Routine(QString tag, ErrorForm form, Tracing tracing = Tracing::Traced, classLog& log = oLog());
+    Routine(QString tag, ErrorForm form, Tracing tracing = Tracing::Traced, RoutineLog& log = oLog());
     ~Routine();
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
@@ -51,7 +51,7 @@ public:
     void setSpecialHandler(SpecialHandler handler) { m_specialHandler = std::move(handler); }
 
     const QString& tag() const { return m_tag; }
-    classLog& log() const { return m_log; }
+    RoutineLog& log() const { return m_log; }
     int errorCount() const { return m_errorCount; }
     bool leftThroughBound() const { return m_leftThroughBound; }
 
@@ -62,7 +62,7 @@ private:
     QString m_tag;
     ErrorForm m_form;
     Tracing m_tracing;
-    classLog& m_log;
+    RoutineLog& m_log;
     int m_errorCount = 0;
     bool m_leftThroughBound = false;
     SpecialHandler m_specialHandler;

@@ -31,7 +31,7 @@ LanguageState& state()
     return languageState;
 }
 
-void logProblems(const StringTable& table, const QString& source, classLog& log, const QString& tag)
+void logProblems(const StringTable& table, const QString& source, RoutineLog& log, const QString& tag)
 {
     for (const QString& problem : table.problems())
         log.log(source + QStringLiteral(", ") + problem + QStringLiteral(": left out"), LogLevel::Warning, tag);

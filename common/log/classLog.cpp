@@ -1,5 +1,6 @@
 #include "common/log/classLog.h"
 
+#include "common/log/LogText.h"
 #include "platform/Failure.h"
 #include "common/module/Module.h"
 #include "platform/Clock.h"
@@ -20,37 +21,12 @@
 namespace talvo {
 namespace {
 
-const QString levelNames[] = {QStringLiteral("Info"), QStringLiteral("Warning"), QStringLiteral("ERROR"),
-                              QStringLiteral("VerInfo")};
-
 // Log files of this suite's deliverables; the clean-up touches nothing else in LOGS.
 const QRegularExpression familyLogName(
     QStringLiteral("^(Rostavia|TalvoObjectControl|TalvoDirImport|Tidemark)_\\d{8}_\\d{6}\\.LOG$"));
 
 constexpr qint64 plentyOfSpace = 500'000'000;
 constexpr qint64 littleSpace = 100'000'000;
-
-float secondsSinceMidnight(const QDateTime& now)
-{
-    return static_cast<float>(now.time().msecsSinceStartOfDay()) / 1000.0f;
-}
-
-// The default text of a single-precision number: up to seven significant digits.
-QString singleText(float value)
-{
-    return QString::number(static_cast<double>(value), 'g', 7);
-}
-
-// "###0.0#####": at least one digit on each side of the point, at most six after it.
-QString elapsedText(double seconds)
-{
-    QString text = QString::number(seconds, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
-        text.chop(1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
-    return text;
-}
 
 QString lineOf(QChar c, int count)
 {
@@ -87,61 +63,6 @@ QString groupedMegabytes(qint64 bytes)
     return megabytes == 0 ? QString() : locale.toString(megabytes);
 }
 
-// Each call writes one line of bounded length: a line break, an escape sequence or a
-// flood of text in an id, a name or a line of a file cannot forge or swamp lines.
-constexpr qsizetype longestLineText = 2000;
-
-bool needsEscape(QChar c)
-{
-    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
-           || c.category() == QChar::Separator_Paragraph;
-}
-
-QString escaped(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\n': return QStringLiteral("\\n");
-    case u'\r': return QStringLiteral("\\r");
-    case u'\t': return QStringLiteral("\\t");
-    default: break;
-    }
-    const bool small = c.unicode() <= 0xFF;
-    return (small ? QStringLiteral("\\x") : QStringLiteral("\\u"))
-           + QString::number(c.unicode(), 16).toUpper().rightJustified(small ? 2 : 4, QLatin1Char('0'));
-}
-
-// The text with its control characters escaped, cut after longestLineText characters
-// with its full length noted.
-QString lineText(const QString& text)
-{
-    if (text.size() <= longestLineText && std::none_of(text.cbegin(), text.cend(), needsEscape))
-        return text;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A pair of surrogates is one character: it is never cut in two.
-        const qsizetype width = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString piece = needsEscape(c) ? escaped(c) : text.mid(i, width);
-        if (line.size() + piece.size() > longestLineText)
-            return line + QStringLiteral("... (%1 characters in all)").arg(text.size());
-        line += piece;
-        i += width - 1;
-    }
-    return line;
-}
-
-bool tracerAttached()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    const QList<QByteArray> lines = status.readAll().split('\n');
-    for (const QByteArray& line : lines)
-        if (line.startsWith("TracerPid:"))
-            return line.mid(10).trimmed().toInt() != 0;
-    return false;
-}
-
 } // namespace
 
 LogSettings LogSettings::forThisModule()
@@ -172,17 +93,14 @@ classLog::~classLog() = default;
 
 void classLog::log(const QString& strLineToLog, int nLevel, const QString& strProc)
 {
-    const QString text = lineText(strLineToLog);
-    const QString tag = lineText(strProc);
+    const QString text = logtext::boundedLineText(strLineToLog);
+    const QString tag = logtext::boundedLineText(strProc);
     if (m_fDebugOutput) {
         const QString line = m_settings.moduleName + QStringLiteral(":(") + tag + QStringLiteral(") ") + text
                              + QLatin1Char('\n');
         std::fputs(line.toLocal8Bit().constData(), stderr);
     }
-    const bool passes = nLevel == LogLevel::VerInfo ? nLogLevel == 2
-                        : nLevel == LogLevel::Info  ? nLogLevel >= 2
-                                                    : true;
-    if (passes)
+    if (logtext::passesFilter(nLogLevel, nLevel))
         logToFile(text, nLevel, tag);
 }
 
@@ -190,8 +108,7 @@ bool classLog::DebugMode() const
 {
     // A developer stepping through the program under a debugger gets failing steps
     // run again; every other run goes on with the next step.
-    static const bool underDebugger = tracerAttached();
-    return underDebugger;
+    return logtext::underDebugger();
 }
 
 void classLog::logToFile(const QString& strLineToLog, int nLevel, const QString& strProc)
@@ -207,7 +124,7 @@ void classLog::logToFile(const QString& strLineToLog, int nLevel, const QString&
         return;
     const QDateTime now = platform::Clock::instance().now();
     writeLine(now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ')
-              + levelNames[nLevel].rightJustified(7) + QStringLiteral(":(")
+              + logtext::levelName(nLevel).rightJustified(7) + QStringLiteral(":(")
               + tag.left(45).rightJustified(45) + QStringLiteral(") ") + m_strIndent + strLineToLog);
 }
 
@@ -220,12 +137,9 @@ void classLog::openLogFile()
         return;
     }
     m_oLogStream = std::move(file);
-    const QDateTime now = platform::Clock::instance().now();
-    writeLine(QString());
-    writeLine(lineOf(QLatin1Char('*'), 120));
-    writeLine(m_settings.moduleName + QStringLiteral(" Version: ") + m_settings.versionText
-              + QStringLiteral("   Started: ") + QLocale().toString(now, QLocale::ShortFormat));
-    writeLine(lineOf(QLatin1Char('*'), 120));
+    for (const QString& line : logtext::headerLines(m_settings.moduleName, m_settings.versionText,
+                                                    platform::Clock::instance().now()))
+        writeLine(line);
 }
 
 void classLog::writeLine(const QString& line)
@@ -257,9 +171,7 @@ QString classLog::getLogFileName()
         QDir().mkpath(folder);
     }
     m_strLogFolder = folder;
-    return QDir(folder).filePath(m_settings.moduleName + QLatin1Char('_')
-                                 + platform::Clock::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss"))
-                                 + QStringLiteral(".LOG"));
+    return logtext::logFileName(folder, m_settings.moduleName, platform::Clock::instance().now());
 }
 
 void classLog::checkSizeOfLogs()
@@ -304,7 +216,7 @@ int classLog::daysToKeepLogs(qint64 freeBytes)
 
 void classLog::enterProc(const QString& strProc)
 {
-    const float start = secondsSinceMidnight(platform::Clock::instance().now());
+    const float start = logtext::secondsSinceMidnight(platform::Clock::instance().now());
     qint16 n = 0;
     while (m_dictProcStart.contains(strProc + QLatin1Char('_') + QString::number(n)))
         ++n;
@@ -321,7 +233,7 @@ void classLog::exitProc(const QString& strProc)
     while (m_dictProcStart.contains(strProc + QLatin1Char('_') + QString::number(n)))
         ++n;
     --n;
-    const float end = secondsSinceMidnight(platform::Clock::instance().now());
+    const float end = logtext::secondsSinceMidnight(platform::Clock::instance().now());
     m_nIndentLevel = std::max(0, m_nIndentLevel - 1);
     m_strIndent = QString(2 * m_nIndentLevel, QLatin1Char(' '));
 
@@ -329,9 +241,7 @@ void classLog::exitProc(const QString& strProc)
     QString text = QStringLiteral("Exiting  ") + key;
     const auto found = m_dictProcStart.constFind(key);
     if (found != m_dictProcStart.constEnd()) {
-        const float start = found.value();
-        text += QStringLiteral(" Start: ") + singleText(start) + QStringLiteral(" End: ") + singleText(end)
-                + QStringLiteral(" - Elapsed: ") + elapsedText(static_cast<double>(end - start));
+        text += logtext::timingText(found.value(), end);
         m_dictProcStart.erase(found);
     }
     log(text, LogLevel::Info, strProc);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/log/RoutineLog.h"
 #include "common/util/Dictionary.h"
 
 #include <QFile>
@@ -58,10 +59,10 @@ struct LogSettings {
 };
 
 // The per-run log file of a deliverable with levels, routine tracing and dumps.
-class classLog {
+class classLog : public RoutineLog {
 public:
     explicit classLog(LogSettings settings);
-    ~classLog();
+    ~classLog() override;
     classLog(const classLog&) = delete;
     classLog& operator=(const classLog&) = delete;
 
@@ -73,13 +74,13 @@ public:
 
     // Writes one line: control characters in the text and the tag are escaped ("\n",
     // "\x1B"), and a text longer than 2000 characters is cut, its full length noted.
-    void log(const QString& strLineToLog, int nLevel, const QString& strProc);
-    bool DebugMode() const;
+    void log(const QString& strLineToLog, int nLevel, const QString& strProc) override;
+    bool DebugMode() const override;
     void dumpRecordsets(DumpableRecordset* rsDump, const QString& strProcedure);
     void dumpDictionary(const Dictionary& dictDump, const QString& strProcedure);
     void dumpCommandObject(const DumpableCommand& oCommand, const QString& strProcedure);
-    void enterProc(const QString& strProc);
-    void exitProc(const QString& strProc);
+    void enterProc(const QString& strProc) override;
+    void exitProc(const QString& strProc) override;
     void closeLog();
 
     // How a deliverable shows items of its own types in a dictionary dump; returns an

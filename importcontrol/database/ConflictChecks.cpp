@@ -2,6 +2,7 @@
 
 #include "common/database/DatabaseDumps.h"
 #include "common/error/ErrorHandler.h"
+#include "common/log/classLog.h"
 #include "common/localize/Localize.h"
 #include "importcontrol/database/ImportServerAccess.h"
 #include "importcontrol/database/TalvoDbQueries.h"
@@ -227,7 +228,7 @@ private:
     {
         db::Recordset rows = readRows(sql, m_conn, {m_extension}, db::CursorType::Static);
         RecordsetDump dump(rows);
-        m_routine.log().dumpRecordsets(&dump, checkName);
+        oLog().dumpRecordsets(&dump, checkName);
         return rows;
     }
 

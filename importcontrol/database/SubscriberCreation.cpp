@@ -2,6 +2,7 @@
 
 #include "common/database/DatabaseDumps.h"
 #include "common/error/ErrorHandler.h"
+#include "common/log/classLog.h"
 #include "common/localize/Localize.h"
 #include "common/util/Utilities.h"
 #include "importcontrol/control/StatusBarHolder.h"
@@ -281,7 +282,7 @@ private:
                 4))
             return failed();
         showProgress(myLoadString(creatingText));
-        if (!m_routine.step([&] { m_routine.log().dumpCommandObject(CommandDump(creation), m_routine.tag()); }, 6))
+        if (!m_routine.step([&] { oLog().dumpCommandObject(CommandDump(creation), m_routine.tag()); }, 6))
             return failed();
 
         db::Recordset rows;
@@ -293,7 +294,7 @@ private:
         if (!m_routine.step(
                 [&] {
                     RecordsetDump dump(rows);
-                    m_routine.log().dumpRecordsets(&dump, m_routine.tag());
+                    oLog().dumpRecordsets(&dump, m_routine.tag());
                 },
                 11))
             return failed();

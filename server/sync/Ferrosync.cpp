@@ -1,9 +1,16 @@
 #include "server/sync/Ferrosync.h"
 
 #include "platform/Failure.h"
+#include "platform/Registry.h"
+#include "platform/ServerShares.h"
 #include "platform/database/ServerDirectory.h"
 #include "server/embedded/SqliteDatabase.h"
 #include "server/sync/KvSqlChangeWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace talvo::server {
 namespace {
@@ -17,7 +24,34 @@ constexpr int classNotRegistered = static_cast<int>(0x80040154u);
                   QStringLiteral("Ferrosync"));
 }
 
+// The registered server whose share lies in this computer's Talvo root, as
+// <Root Path>Zidodo Files does on a Talvo server.
+std::optional<QString> serverOnThisComputer()
+{
+    using platform::Hive;
+    using platform::Registry;
+    const auto rootPath =
+        Registry::readValue(Hive::LocalMachine, QStringLiteral("Software\\Ardentel\\Vandrel\\1.0"), QStringLiteral("Root Path"));
+    if (!rootPath || rootPath->toText().isEmpty())
+        return std::nullopt;
+    const QString root = QDir::cleanPath(rootPath->toText());
+    for (const QString& server : Registry::subKeyNames(Hive::LocalMachine, db::ServerDirectory::serversKey)) {
+        const std::optional<QString> share = platform::ServerShares::shareFolder(server);
+        if (share && QFileInfo(QDir::cleanPath(*share)).absolutePath() == root)
+            return server;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::unique_ptr<dbSync> dbSync::createOnThisComputer()
+{
+    const std::optional<QString> server = serverOnThisComputer();
+    if (!server)
+        refuseCreation(QStringLiteral("Ferrosync.dbSync.1 is installed on Talvo servers only."));
+    return create(*server, Computer::TalvoServer);
+}
 
 std::unique_ptr<dbSync> dbSync::create(const QString& serverName, Computer computer)
 {

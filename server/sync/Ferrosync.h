@@ -22,6 +22,11 @@ public:
     // The component of the named server. Throws a Failure on a workstation, and for a
     // server that is not an embedded one.
     static std::unique_ptr<dbSync> create(const QString& serverName, Computer computer);
+    // The component installed on this computer: that of the embedded server whose
+    // folder is the computer's Talvo root (the value "Root Path" of
+    // Software\Ardentel\Vandrel\1.0, local machine). Throws a Failure on a computer
+    // without such a server.
+    static std::unique_ptr<dbSync> createOnThisComputer();
 
     // Completes every pending ticket of the server at once with its outcome, raising
     // Progress before the first ticket and after each one. The stand-in runs the same
