@@ -7,6 +7,7 @@
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/PreDeleteScript.h"
 #include "objectcontrol/interface/SupportCheck.h"
+#include "objectcontrol/wizard/WizardRun.h"
 #include "objectcontrol/wizard/WizardStarts.h"
 #include "platform/database/Guid.h"
 #include "platform/xml/XmlDocument.h"
@@ -66,23 +67,23 @@ bool idsAreValid(const QStringList& objectIds, const QStringList& directoryIds, 
     return true;
 }
 
-void endOnFailure(int number, const QString& description, const QString& routineTag)
+void endOnFailure(WizardRun& run, int number, const QString& description, const QString& routineTag)
 {
     oLog().log(QStringLiteral("The wizard ended on a failure: Err.Number = ") + QString::number(number)
                    + QStringLiteral(" Err.Description = ") + description,
                LogLevel::Error, routineTag);
-    controlGlobals().fCancelled = true;
+    run.cancelled = true;
 }
 
 // Runs a start routine; whatever fails in it ends the run as cancelled, never as done.
-void runStart(const std::function<void()>& start, const QString& routineTag)
+void runStart(WizardRun& run, const std::function<void()>& start, const QString& routineTag)
 {
     try {
         start();
     } catch (const Failure& failure) {
-        endOnFailure(failure.number(), failure.description(), routineTag);
+        endOnFailure(run, failure.number(), failure.description(), routineTag);
     } catch (const std::exception& failure) {
-        endOnFailure(unspecifiedFailureNumber, QString::fromLocal8Bit(failure.what()), routineTag);
+        endOnFailure(run, unspecifiedFailureNumber, QString::fromLocal8Bit(failure.what()), routineTag);
     }
 }
 
@@ -110,6 +111,13 @@ TalvoObjectControl::TalvoObjectControl(QObject* parent) : QObject(parent)
     initGlobalVariables();
 }
 
+TalvoObjectControl::~TalvoObjectControl() = default;
+
+MarroTVC::enumWizardActions TalvoObjectControl::lastAction() const
+{
+    return m_run ? m_run->action() : actionmove;
+}
+
 bool TalvoObjectControl::beginRun(const QString& routineTag)
 {
     ControlGlobals& globals = controlGlobals();
@@ -117,9 +125,6 @@ bool TalvoObjectControl::beginRun(const QString& routineTag)
         oLog().log(alreadyRunning, LogLevel::Warning, routineTag);
         return false;
     }
-    globals.objectRecords = {Dictionary()};
-    globals.fCancelled = false;
-    globals.fOperationStarted = false;
     globals.fWizardRunning = true;
     return true;
 }
@@ -134,8 +139,8 @@ QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, co
     if (!beginRun(routineTag))
         return {};
     ControlGlobals& globals = controlGlobals();
-    globals.wizardValues = Dictionary();
-    globals.fMultipleObjects = false;
+    m_run = std::make_shared<WizardRun>(ActionToPerform, false);
+    WizardRun& run = *m_run;
     InitalizeLanguages();
     oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
                    + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" ObjectId: ") + ObjectId
@@ -145,13 +150,13 @@ QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, co
 
     const WizardStarts& starts = wizardStarts();
     if (ActionToPerform == actionmove)
-        runStart([&] { starts.startMoveObjectWizard(SourceSystem, ObjectId, ObjectType, DirectoryId); }, routineTag);
-    else if (ActionToPerform == actionDelete)
-        runStart([&] { starts.startDeleteObjectWizard(SourceSystem, ObjectId, ObjectType, DirectoryId); },
+        runStart(run, [&] { starts.startMoveObjectWizard(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
                  routineTag);
-    m_nLastAction = ActionToPerform;
+    else if (ActionToPerform == actionDelete)
+        runStart(run, [&] { starts.startDeleteObjectWizard(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
+                 routineTag);
 
-    const QVariant result = globals.fCancelled ? QVariant(canceled) : QVariant();
+    const QVariant result = run.cancelled ? QVariant(canceled) : QVariant();
     globals.fWizardRunning = false;
     emit Complete();
     return result;
@@ -172,6 +177,8 @@ QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPer
         if (!beginRun(routineTag))
             return;
         ControlGlobals& globals = controlGlobals();
+        m_run = std::make_shared<WizardRun>(ActionToPerform, true);
+        WizardRun& run = *m_run;
         routine.step([] { InitalizeLanguages(); });
         oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
                        + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" Number of Objects: ")
@@ -181,16 +188,17 @@ QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPer
 
         const WizardStarts& starts = wizardStarts();
         if (ActionToPerform == actionmove)
-            runStart([&] { starts.startMoveObjectWizardMultiple(SourceSystem, ObjectId, ObjectType, DirectoryId); },
+            runStart(run,
+                     [&] { starts.startMoveObjectWizardMultiple(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
                      routineTag);
         else if (ActionToPerform == actionDelete)
-            runStart([&] { starts.startDeleteObjectWizardMultiple(SourceSystem, ObjectId, ObjectType, DirectoryId); },
-                     routineTag);
-        m_nLastAction = ActionToPerform;
+            runStart(
+                run, [&] { starts.startDeleteObjectWizardMultiple(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
+                routineTag);
 
-        if (globals.fCancelled && !globals.fOperationStarted)
+        if (run.cancelled && !run.operationStarted)
             result = canceled;
-        objectsProcessed(globals.fOperationStarted ? globals.nProcessedObjects : qint16(0));
+        objectsProcessed(run.operationStarted ? run.processedObjects : qint16(0));
         globals.fWizardRunning = false;
         emit Complete();
     });
@@ -208,7 +216,7 @@ QVariant TalvoObjectControl::getFormattedReport(const QString&)
 {
     QVariant report;
     Routine routine(tag("getFormattedReport"), ErrorForm::BoundedWithStep);
-    routine.run([&] { routine.step([&] { report = transformReport(styleSheetFor(m_nLastAction, false)); }); });
+    routine.run([&] { routine.step([&] { report = transformReport(styleSheetFor(lastAction(), false)); }); });
     return report;
 }
 
@@ -218,23 +226,23 @@ QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
     Routine routine(tag("getFormattedReportMultiple"), ErrorForm::BoundedWithStep);
     routine.run([&] {
         routine.step([&] {
-            const QString styleSheet = styleSheetFor(m_nLastAction, true);
-            ControlGlobals& globals = controlGlobals();
+            const QString styleSheet = styleSheetFor(lastAction(), true);
+            if (!m_run)
+                return;
+            WizardRun& run = *m_run;
             auto combined = std::make_shared<xml::XmlDocument>();
-            xml::XmlNode root =
-                combined->createRoot(m_nLastAction == actionmove ? QStringLiteral("MoveObjects")
+            xml::XmlNode root = combined->createRoot(run.isMove() ? QStringLiteral("MoveObjects")
                                                                   : QStringLiteral("DeleteObjects"));
-            const int processed = std::min<int>(globals.nProcessedObjects, globals.objectRecords.size());
+            const int processed = std::min(int(run.processedObjects), int(run.objectRecords.size()));
             for (int i = 0; i < processed; ++i) {
-                const auto report = globals.objectRecords.at(i).item(QStringLiteral("xmldocReport"))
-                                        .value<std::shared_ptr<xml::XmlDocument>>();
-                if (report)
-                    root.appendCopy(report->documentElement());
+                const auto objectReport = run.objectRecords.at(i).value(WizardKeys::xmldocReport);
+                if (objectReport)
+                    root.appendCopy(objectReport->documentElement());
                 else
                     routine.log().log(QStringLiteral("Object %1 of the run has no report.").arg(i + 1),
                                       LogLevel::Warning, routine.tag());
             }
-            globals.reportDocument = combined;
+            run.reportDocument = combined;
             report = transformReport(styleSheet);
         });
     });
@@ -243,10 +251,12 @@ QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
 
 std::shared_ptr<xml::XmlDocument> TalvoObjectControl::getRawReport()
 {
-    ControlGlobals& globals = controlGlobals();
-    if (!globals.reportDocument)
-        globals.reportDocument = std::make_shared<xml::XmlDocument>();
-    return globals.reportDocument;
+    // Before the first run, and until a run has processed an object, there is no report.
+    if (!m_run)
+        return std::make_shared<xml::XmlDocument>();
+    if (!m_run->reportDocument)
+        m_run->reportDocument = std::make_shared<xml::XmlDocument>();
+    return m_run->reportDocument;
 }
 
 qint16 TalvoObjectControl::isSupported(tSupportInformation& supportInfo)

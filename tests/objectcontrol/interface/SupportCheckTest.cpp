@@ -13,12 +13,7 @@ using namespace MarroTVC;
 
 class SupportCheckTest : public ObjectControlFixture {
 public:
-    SupportCheckTest()
-    {
-        initGlobalVariables();
-        controlGlobals().wizardValues = Dictionary();
-        controlGlobals().wizardValues.add(QStringLiteral("SourceSystem"), talvo1);
-    }
+    SupportCheckTest() { initGlobalVariables(); }
 
     // A folder that is surely not the test's own when the server has no share.
     static QString shareOf(const QString& server)
@@ -75,7 +70,8 @@ TEST_P(SupportAnswerTest, CarriesTheBitOfEachFailedTest)
     if (GetParam().arrange)
         GetParam().arrange();
     tSupportInformation question = GetParam().question();
-    EXPECT_EQ(internalisSupported(question), GetParam().answer);
+    // A destination is compared with the source of the move.
+    EXPECT_EQ(internalisSupported(question, talvo1), GetParam().answer);
 }
 
 tSupportInformation callHandlerMove()
@@ -137,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         SupportCase{"CallHandlerMoveIsNotSupported", {}, callHandlerMove, errorDoesNotSupport},
         SupportCase{"CopyHasNoProcedureTest", {},
                     [] {
-                        tSupportInformation info = SupportCheckTest::deleteOn(t1);
-                        info.nActionToPerform = actionCopy;
-                        return info;
+                        tSupportInformation copy = SupportCheckTest::deleteOn(t1);
+                        copy.nActionToPerform = actionCopy;
+                        return copy;
                     },
                     errorDoesNotSupport}),
-    [](const ::testing::TestParamInfo<SupportCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SupportCase>& test) { return std::string(test.param.name); });
 
 TEST_F(SupportCheckTest, SourceOfAMoveIsCheckedAsADelete)
 {
