@@ -7,6 +7,7 @@
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/PreDeleteScript.h"
 #include "objectcontrol/interface/SupportCheck.h"
+#include "objectcontrol/wizard/ActionTexts.h"
 #include "objectcontrol/wizard/WizardRun.h"
 #include "objectcontrol/wizard/WizardStarts.h"
 #include "platform/database/Guid.h"
@@ -109,6 +110,7 @@ TalvoObjectControl::TalvoObjectControl(QObject* parent) : QObject(parent)
     if (oLog().DebugMode())
         oLog().log(QStringLiteral("Debug Mode"), LogLevel::Info, tag("UserControl_Initialize"));
     initGlobalVariables();
+    oLog().setItemFormatter(contextItemText);
 }
 
 TalvoObjectControl::~TalvoObjectControl() = default;

@@ -20,6 +20,8 @@ PageList::~PageList() = default;
 
 void PageList::addState(std::shared_ptr<WizardPage> page, WizardSide servedSide, StateMark mark)
 {
+    if (!page)
+        raiseFailure(unspecifiedFailureNumber, QStringLiteral("State %1 of the wizard has no page.").arg(stateCount()));
     if (mark == StateMark::Boundary)
         m_boundary = stateCount();
     m_states.append({std::move(page), servedSide});
