@@ -160,7 +160,7 @@ void ProgressPage::onCloseWindow()
     else if (run().operationStarted)
         run().pages().finishWizard();
     else if (!run().cancelled)
-        cancel();
+        onCancel();
 }
 
 void ProgressPage::updateStatus(const QString& strStatus, bool fIncrementProgress, std::optional<int> vMaxProgress)

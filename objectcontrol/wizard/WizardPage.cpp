@@ -52,17 +52,20 @@ void WizardPage::unload()
 
 void WizardPage::next()
 {
-    runHandler("cmdNext_Click", [this] { onNext(); });
+    if (m_buttons.next)
+        runHandler("cmdNext_Click", [this] { onNext(); });
 }
 
 void WizardPage::back()
 {
-    runHandler("cmdBack_Click", [this] { onBack(); });
+    if (m_buttons.back)
+        runHandler("cmdBack_Click", [this] { onBack(); });
 }
 
 void WizardPage::cancel()
 {
-    runHandler("cmdCancel_Click", [this] { onCancel(); });
+    if (m_buttons.cancel)
+        runHandler("cmdCancel_Click", [this] { onCancel(); });
 }
 
 void WizardPage::closeWindow()
@@ -88,7 +91,7 @@ void WizardPage::onCancel()
 void WizardPage::onCloseWindow()
 {
     if (!m_run.operationStarted && !m_run.cancelled)
-        cancel();
+        onCancel();
 }
 
 void WizardPage::setButtons(const Buttons& buttons)

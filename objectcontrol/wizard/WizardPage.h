@@ -53,7 +53,8 @@ public:
     void unload();
     bool isLoaded() const { return m_loaded; }
 
-    // The frame's buttons and the window's close box.
+    // The frame's buttons, each doing nothing while it cannot be pressed, and the
+    // window's close box.
     void next();
     void back();
     void cancel();
