@@ -7,8 +7,6 @@
 namespace talvo::objectcontrol {
 namespace {
 
-constexpr int sourceChanges = 1136;
-constexpr int destinationChanges = 1049;
 constexpr int stoppedBefore = 1274;
 constexpr int stoppedOnFailure = 1275;
 
@@ -43,15 +41,15 @@ void FinishedPage::onActivate()
 
 void FinishedPage::initText()
 {
-    if (!run().isMove() && !run().isDelete())
+    const WizardTexts* texts = run().byAction(moveTexts, deleteTexts);
+    if (texts == nullptr)
         return;
-    const WizardTexts& texts = run().isMove() ? moveTexts : deleteTexts;
-    setCaption(myLoadString(texts.caption));
-    m_finished = myLoadString(texts.finished);
+    setCaption(myLoadString(texts->caption));
+    m_finished = myLoadString(texts->finished);
     if (!run().operationFailure.isEmpty())
         m_body = myLoadString(stoppedOnFailure);
     else
-        m_body = myLoadString(run().multipleObjects() ? texts.severalObjects : texts.oneObject);
+        m_body = myLoadString(run().multipleObjects() ? texts->severalObjects : texts->oneObject);
 }
 
 void FinishedPage::displayActionsTaken()
@@ -64,12 +62,7 @@ void FinishedPage::displayActionsTaken()
     QStringList lines{summary.header(count)};
     if (!done.operationFailure.isEmpty())
         lines.append(myLoadString(stoppedBefore) + done.operationFailure);
-    lines.append(myLoadString(sourceChanges));
-    lines += summary.sourceLines();
-    if (done.isMove()) {
-        lines.append(myLoadString(destinationChanges));
-        lines += summary.destinationLines();
-    }
+    lines += summary.changes(done.isMove());
     m_summary = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace talvo::objectcontrol {
@@ -43,6 +44,12 @@ QLabel* plainTextLabel(QWidget* parent, const char* objectName)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+void showPlainText(QPlainTextEdit& box, const QString& text)
+{
+    if (box.toPlainText() != text)
+        box.setPlainText(text);
 }
 
 SidePanelBody::SidePanelBody(QWidget* parent) : QWidget(parent)

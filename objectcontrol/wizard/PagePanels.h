@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPlainTextEdit;
 class QVBoxLayout;
 
 namespace talvo::objectcontrol {
@@ -43,5 +44,9 @@ private:
 
 // A label that shows its text as it is, never as markup, wrapped.
 QLabel* plainTextLabel(QWidget* parent, const char* objectName);
+
+// Puts the text into the box when it differs from what the box shows, so that the box
+// keeps its place while its page shows the same text.
+void showPlainText(QPlainTextEdit& box, const QString& text);
 
 } // namespace talvo::objectcontrol

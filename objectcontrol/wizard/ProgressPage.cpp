@@ -13,9 +13,6 @@ namespace {
 
 using K = WizardKeys;
 
-constexpr int sourceChanges = 1136;
-constexpr int destinationChanges = 1049;
-
 constexpr SummaryWording pendingWording{
     1087, 1048, 1262, 1263, {1022, 1023, 1020, 1019, 1018, 1025, 1021}, {1020, 1017, 1024, 1019, 1018, 1025}};
 
@@ -70,11 +67,10 @@ void ProgressPage::onActivate()
 {
     if (run().pages().servedSide() == WizardSide::Source)
         return;
-    if (run().isDelete() || run().isMove()) {
-        const PageTexts& texts = run().isMove() ? moveTexts : deleteTexts;
-        setCaption(myLoadString(texts.caption));
-        m_title = myLoadString(texts.title);
-        m_description = myLoadString(texts.description);
+    if (const PageTexts* texts = run().byAction(moveTexts, deleteTexts)) {
+        setCaption(myLoadString(texts->caption));
+        m_title = myLoadString(texts->title);
+        m_description = myLoadString(texts->description);
     }
     step([this] { addActions(); });
     step([this] { dumpActionData(); });
@@ -88,12 +84,7 @@ void ProgressPage::addActions()
     const QString header = summary.header(static_cast<int>(run().objectRecords.size()));
     if (!header.isEmpty())
         m_actions.append(header);
-    m_actions.append(myLoadString(sourceChanges));
-    m_actions += summary.sourceLines();
-    if (run().action() != MarroTVC::actionDelete) {
-        m_actions.append(myLoadString(destinationChanges));
-        m_actions += summary.destinationLines();
-    }
+    m_actions += summary.changes(!run().isDelete());
 }
 
 void ProgressPage::dumpActionData() const

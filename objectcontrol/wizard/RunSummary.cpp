@@ -9,6 +9,8 @@ namespace {
 
 using K = WizardKeys;
 
+constexpr int sourceChanges = 1136;
+constexpr int destinationChanges = 1049;
 constexpr int fromWord = 1004;
 constexpr int toWord = 1005;
 constexpr int objectsWord = 1257;
@@ -57,15 +59,16 @@ QString RunSummary::header(int objectCount) const
     return text;
 }
 
-QStringList RunSummary::sourceLines() const
+QStringList RunSummary::changes(bool withDestination) const
 {
     const bool subscriber = m_run.firstObject().value(K::ObjectIdType) == MarroTVC::objecttypeSubscriber;
-    return linesOf(m_run.context, sourceKeys, m_wording.sourceLabels, subscriber ? 0 : handOverDecisions);
-}
-
-QStringList RunSummary::destinationLines() const
-{
-    return linesOf(m_run.context, destinationKeys, m_wording.destinationLabels, 0);
+    QStringList lines{myLoadString(sourceChanges)};
+    lines += linesOf(m_run.context, sourceKeys, m_wording.sourceLabels, subscriber ? 0 : handOverDecisions);
+    if (withDestination) {
+        lines.append(myLoadString(destinationChanges));
+        lines += linesOf(m_run.context, destinationKeys, m_wording.destinationLabels, 0);
+    }
+    return lines;
 }
 
 } // namespace talvo::objectcontrol

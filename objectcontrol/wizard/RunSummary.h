@@ -25,8 +25,9 @@ struct SummaryWording {
 };
 
 // What the progress page lists before the run and the finished page after it: a line
-// naming the operation, and a line per decision filed (a tab, the label and the
-// decision's text). Owner and recipient are listed for a subscriber only.
+// naming the operation, then the decisions under a heading per server, a line each (a
+// tab, the label and the decision's text). Owner and recipient are listed for a
+// subscriber only.
 class RunSummary {
 public:
     RunSummary(const WizardRun& run, const SummaryWording& wording);
@@ -34,8 +35,9 @@ public:
     // "Moving object <name> from <source> to <destination>", or for several objects
     // "Moving  3 objects from ..." (the count in the place of a sign); empty for a copy.
     QString header(int objectCount) const;
-    QStringList sourceLines() const;
-    QStringList destinationLines() const;
+    // "Source System Changes" and its decisions; then, when asked for,
+    // "Destination System Changes" and the destination's.
+    QStringList changes(bool withDestination) const;
 
 private:
     const WizardRun& m_run;

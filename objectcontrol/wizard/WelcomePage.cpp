@@ -56,12 +56,12 @@ void WelcomePage::onUnload()
 
 void WelcomePage::onActivate()
 {
-    if (!run().isMove() && !run().isDelete())
+    const WizardTexts* texts = run().byAction(moveTexts, deleteTexts);
+    if (texts == nullptr)
         return;
-    const WizardTexts& texts = run().isMove() ? moveTexts : deleteTexts;
-    setCaption(myLoadString(texts.caption));
-    m_welcome = myLoadString(texts.welcome);
-    m_body = myLoadString(texts.body);
+    setCaption(myLoadString(texts->caption));
+    m_welcome = myLoadString(texts->welcome);
+    m_body = myLoadString(texts->body);
     emit changed();
 }
 

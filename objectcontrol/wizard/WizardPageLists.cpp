@@ -5,9 +5,14 @@
 namespace talvo::objectcontrol {
 namespace {
 
-bool objectIsSubscriber(const WizardRun& run)
+void addSourceDecisions(WizardRun& run, const SourceDecisionPages& pages)
 {
-    return run.firstObject().value(WizardKeys::ObjectIdType) == MarroTVC::objecttypeSubscriber;
+    PageList& list = run.pages();
+    for (const auto& page :
+         {pages.callerInput, pages.afterMessage, pages.greetings, pages.subscriberExit, pages.directoryHandler})
+        list.addState(page, WizardSide::Source);
+    if (run.firstObject().value(WizardKeys::ObjectIdType) == MarroTVC::objecttypeSubscriber)
+        list.addState(pages.ownersRecipients, WizardSide::Source);
 }
 
 } // namespace
@@ -15,25 +20,22 @@ bool objectIsSubscriber(const WizardRun& run)
 void buildMovePageList(WizardRun& run, const MoveWizardPages& pages)
 {
     PageList& list = run.pages();
-    for (const auto& page : {pages.welcome, pages.destination, pages.callerInput, pages.afterMessage, pages.greetings,
-                             pages.subscriberExit, pages.directoryHandler})
-        list.addState(page, WizardSide::Source);
-    if (objectIsSubscriber(run))
-        list.addState(pages.ownersRecipients, WizardSide::Source);
+    list.addState(pages.welcome, WizardSide::Source);
+    list.addState(pages.destination, WizardSide::Source);
+    addSourceDecisions(run, pages.decisions);
     list.addState(pages.transition, WizardSide::Source, StateMark::Boundary);
-    for (const auto& page : {pages.callerInput, pages.afterMessage, pages.greetings, pages.subscriberExit,
-                             pages.classOfService, pages.schedules, pages.progress, pages.finished})
+    const SourceDecisionPages& decisions = pages.decisions;
+    for (const auto& page : {decisions.callerInput, decisions.afterMessage, decisions.greetings,
+                             decisions.subscriberExit, pages.classOfService, pages.schedules, pages.progress,
+                             pages.finished})
         list.addState(page, WizardSide::Destination);
 }
 
 void buildDeletePageList(WizardRun& run, const DeleteWizardPages& pages)
 {
     PageList& list = run.pages();
-    for (const auto& page : {pages.welcome, pages.callerInput, pages.afterMessage, pages.greetings,
-                             pages.subscriberExit, pages.directoryHandler})
-        list.addState(page, WizardSide::Source);
-    if (objectIsSubscriber(run))
-        list.addState(pages.ownersRecipients, WizardSide::Source);
+    list.addState(pages.welcome, WizardSide::Source);
+    addSourceDecisions(run, pages.decisions);
     list.addState(pages.progress, WizardSide::Destination);
     list.addState(pages.finished, WizardSide::Destination, StateMark::Boundary);
 }

@@ -7,18 +7,24 @@ namespace talvo::objectcontrol {
 class WizardPage;
 class WizardRun;
 
-// The pages of the move wizard. The decision pages stand on both sides but the
-// directory handler's; the owners page only when the object (the first of several) is
-// a subscriber.
-struct MoveWizardPages {
-    std::shared_ptr<WizardPage> welcome;
-    std::shared_ptr<WizardPage> destination;
+// The pages that decide what becomes of what refers to the object on the source; the
+// owners page stands in a list only when the object (the first of several) is a
+// subscriber.
+struct SourceDecisionPages {
     std::shared_ptr<WizardPage> callerInput;
     std::shared_ptr<WizardPage> afterMessage;
     std::shared_ptr<WizardPage> greetings;
     std::shared_ptr<WizardPage> subscriberExit;
     std::shared_ptr<WizardPage> directoryHandler;
     std::shared_ptr<WizardPage> ownersRecipients;
+};
+
+// The pages of the move wizard. Its first four decision pages stand again on the
+// destination side.
+struct MoveWizardPages {
+    std::shared_ptr<WizardPage> welcome;
+    std::shared_ptr<WizardPage> destination;
+    SourceDecisionPages decisions;
     std::shared_ptr<WizardPage> transition;
     std::shared_ptr<WizardPage> classOfService;
     std::shared_ptr<WizardPage> schedules;
@@ -26,16 +32,10 @@ struct MoveWizardPages {
     std::shared_ptr<WizardPage> finished;
 };
 
-// The pages of the delete wizard, on the source side up to the progress page; the
-// finished page is its boundary.
+// The pages of the delete wizard; its finished page is the boundary.
 struct DeleteWizardPages {
     std::shared_ptr<WizardPage> welcome;
-    std::shared_ptr<WizardPage> callerInput;
-    std::shared_ptr<WizardPage> afterMessage;
-    std::shared_ptr<WizardPage> greetings;
-    std::shared_ptr<WizardPage> subscriberExit;
-    std::shared_ptr<WizardPage> directoryHandler;
-    std::shared_ptr<WizardPage> ownersRecipients;
+    SourceDecisionPages decisions;
     std::shared_ptr<WizardPage> progress;
     std::shared_ptr<WizardPage> finished;
 };

@@ -30,6 +30,12 @@ public:
     MarroTVC::enumWizardActions action() const { return m_action; }
     bool isMove() const { return m_action == MarroTVC::actionmove; }
     bool isDelete() const { return m_action == MarroTVC::actionDelete; }
+    // Of two things, the one for the run's wizard; none for a copy.
+    template <typename Thing>
+    const Thing* byAction(const Thing& forMove, const Thing& forDelete) const
+    {
+        return isMove() ? &forMove : isDelete() ? &forDelete : nullptr;
+    }
     // The run is over several objects, whose keys stand in objectRecords.
     bool multipleObjects() const { return m_multipleObjects; }
 

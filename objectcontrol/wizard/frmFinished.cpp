@@ -62,8 +62,7 @@ void frmFinished::showPage()
     WizardPageDialog::showPage();
     lblFinished->setText(m_finished.finishedText());
     lblBody->setText(m_finished.bodyText());
-    if (txtChangesMade->toPlainText() != m_finished.summary())
-        txtChangesMade->setPlainText(m_finished.summary());
+    showPlainText(*txtChangesMade, m_finished.summary());
 }
 
 } // namespace talvo::objectcontrol

@@ -54,8 +54,7 @@ void frmSelectDestination::showPage()
     if (!m_destination.instruction().isEmpty())
         lblInstruction->setText(m_destination.instruction());
     showEntries();
-    if (txtStatus->toPlainText() != m_destination.status())
-        txtStatus->setPlainText(m_destination.status());
+    showPlainText(*txtStatus, m_destination.status());
 }
 
 void frmSelectDestination::showEntries()

@@ -39,8 +39,7 @@ void frmWelcome::showPage()
     WizardPageDialog::showPage();
     m_panel->heading().setText(m_welcome.welcomeText());
     m_panel->body().setText(m_welcome.bodyText());
-    if (txtStatus->toPlainText() != m_welcome.status())
-        txtStatus->setPlainText(m_welcome.status());
+    showPlainText(*txtStatus, m_welcome.status());
 }
 
 bool frmWelcome::eventFilter(QObject* watched, QEvent* event)

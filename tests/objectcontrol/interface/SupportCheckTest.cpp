@@ -46,14 +46,6 @@ public:
         info.nSubscriberType = 1;
         return info;
     }
-
-    static void setVersion(const QString& server, int versionNumber)
-    {
-        db::Connection connection;
-        ASSERT_TRUE(openTalvoDB(connection, server));
-        connection.execute(QStringLiteral("UPDATE _StandInRegistry SET Data = ? WHERE ValueName = 'Version Number'"),
-                           {versionNumber});
-    }
 };
 
 struct SupportCase {

@@ -63,14 +63,6 @@ protected:
         return texts;
     }
 
-    static void setVersion(const QString& server, int versionNumber)
-    {
-        db::Connection connection;
-        ASSERT_TRUE(openTalvoDB(connection, server));
-        connection.execute(QStringLiteral("UPDATE _StandInRegistry SET Data = ? WHERE ValueName = 'Version Number'"),
-                           {versionNumber});
-    }
-
     std::unique_ptr<WizardRun> run;
     std::shared_ptr<DestinationPage> page;
 };

@@ -52,23 +52,27 @@ inline std::shared_ptr<DecisionPageDouble> decisionPage(WizardRun& run, const ch
                                                 decisionOf(action, QLatin1String(formName)));
 }
 
+// Doubles for the decision pages, each filing its action under its page's name.
+inline SourceDecisionPages decisionDoubles(WizardRun& run)
+{
+    const auto page = [&](const char* name, DecisionTopic topic) {
+        return decisionPage(run, name, topic, MarroTVC::actionTakeMessage);
+    };
+    return {page("frmCallerInput", DecisionTopic::CallerInput),
+            page("frmAfterMessage", DecisionTopic::AfterMessage),
+            page("frmGreetings", DecisionTopic::AfterGreeting),
+            page("frmSubscriber", DecisionTopic::SubscriberExit),
+            decisionPage(run, "frmDirectoryHandler", DecisionTopic::DirectoryHandler, MarroTVC::actionHangup),
+            decisionPage(run, "frmOwnersRecipients", DecisionTopic::Owner, MarroTVC::actionNoAction)};
+}
+
 // The move wizard: this frame's pages, doubles for the decision pages.
 inline void buildMoveWizard(WizardRun& run, std::shared_ptr<WizardEngine> engine)
 {
-    const auto both = [&](const char* name, DecisionTopic topic) {
-        // One double for both sides, as one window serves both.
-        return decisionPage(run, name, topic, MarroTVC::actionTakeMessage);
-    };
     MoveWizardPages pages;
     pages.welcome = std::make_shared<WelcomePage>(run);
     pages.destination = std::make_shared<DestinationPage>(run);
-    pages.callerInput = both("frmCallerInput", DecisionTopic::CallerInput);
-    pages.afterMessage = both("frmAfterMessage", DecisionTopic::AfterMessage);
-    pages.greetings = both("frmGreetings", DecisionTopic::AfterGreeting);
-    pages.subscriberExit = both("frmSubscriber", DecisionTopic::SubscriberExit);
-    pages.directoryHandler = decisionPage(run, "frmDirectoryHandler", DecisionTopic::DirectoryHandler,
-                                          MarroTVC::actionHangup);
-    pages.ownersRecipients = decisionPage(run, "frmOwnersRecipients", DecisionTopic::Owner, MarroTVC::actionNoAction);
+    pages.decisions = decisionDoubles(run);
     pages.transition = std::make_shared<TransitionPage>(run);
     pages.classOfService = decisionPage(run, "frmCOS", DecisionTopic::ClassOfService, MarroTVC::actionUseExistingCOS);
     pages.schedules =
@@ -81,17 +85,9 @@ inline void buildMoveWizard(WizardRun& run, std::shared_ptr<WizardEngine> engine
 // The delete wizard: this frame's pages, doubles for the decision pages.
 inline void buildDeleteWizard(WizardRun& run, std::shared_ptr<WizardEngine> engine)
 {
-    const auto page = [&](const char* name, DecisionTopic topic) {
-        return decisionPage(run, name, topic, MarroTVC::actionTakeMessage);
-    };
     DeleteWizardPages pages;
     pages.welcome = std::make_shared<WelcomePage>(run);
-    pages.callerInput = page("frmCallerInput", DecisionTopic::CallerInput);
-    pages.afterMessage = page("frmAfterMessage", DecisionTopic::AfterMessage);
-    pages.greetings = page("frmGreetings", DecisionTopic::AfterGreeting);
-    pages.subscriberExit = page("frmSubscriber", DecisionTopic::SubscriberExit);
-    pages.directoryHandler = page("frmDirectoryHandler", DecisionTopic::DirectoryHandler);
-    pages.ownersRecipients = page("frmOwnersRecipients", DecisionTopic::Owner);
+    pages.decisions = decisionDoubles(run);
     pages.progress = std::make_shared<ProgressPage>(run, std::move(engine));
     pages.finished = std::make_shared<FinishedPage>(run);
     buildDeletePageList(run, pages);
