@@ -1,3 +1,4 @@
+#include "objectcontrol/interface/TalvoObjectControl.h"
 #include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "objectcontrol/wizard/dlgWarning.h"
 #include "objectcontrol/wizard/frmFinished.h"
@@ -176,13 +177,19 @@ TEST_F(PageWindowsTest, TheFinishedPageSumsUpTheRunAndOnlyFinishes)
     EXPECT_FALSE(run.cancelled);
 }
 
-TEST_F(PageWindowsTest, TheTransitionPageTakesTheRunsTextsWhenShown)
+TEST_F(PageWindowsTest, TheTransitionPageTakesTheRunsTextsWhenShownAndItsCaptionsOnALanguageSwitch)
 {
     auto window = windowOf(*transition);
     EXPECT_EQ(control<QLabel>(*window, "lblBody").text(), QStringLiteral("Description body goes here."));
     nextUntil(run, 2);
     EXPECT_EQ(control<QLabel>(*window, "lblWelcome").text(),
               QStringLiteral("You are now going to make decisions concerning the Destination system."));
+
+    control<QPushButton>(*window, "cmdNext").setText(QStringLiteral("stale"));
+    TalvoObjectControl().setLanguage(1033);
+    EXPECT_EQ(control<QPushButton>(*window, "cmdNext").text(), QStringLiteral("&Next >"));
+    // Until the page is shown again.
+    EXPECT_EQ(control<QLabel>(*window, "lblBody").text(), QStringLiteral("Description body goes here."));
 }
 
 TEST(RoutingRuleWarningTest, NamesTheRulesAsTextAndOpensTheirPageAsAnAddress)
