@@ -2,6 +2,7 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/util/Utilities.h"
+#include "objectcontrol/interface/MarroTVC.h"
 #include "platform/ServerShares.h"
 
 namespace talvo::objectcontrol {
@@ -57,7 +58,6 @@ void initGlobalVariables()
     globals.objectTypeNames = objectTypeNames();
     globals.strStreamFilesShare = platform::ServerShares::shareName;
     globals.nFailedCount = 0;
-    globals.fCancelled = false;
 }
 
 } // namespace talvo::objectcontrol

@@ -2,7 +2,6 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/version/TalvoVersion.h"
-#include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/StreamFilePaths.h"
 #include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "platform/ServerShares.h"
@@ -87,11 +86,11 @@ ShareOutcome testShare(Routine& routine, const tSupportInformation& info)
 }
 
 // The destination must not be older than the source, up to the revision.
-qint16 versionBits(Routine& routine, const QString& destination, db::Connection& destinationConnection)
+qint16 versionBits(Routine& routine, const QString& source, const QString& destination,
+                   db::Connection& destinationConnection)
 {
     qint16 bits = errorNone;
     logLine(QStringLiteral("Checking Source and Destination System Version Compatability."), LogLevel::VerInfo);
-    const QString source = controlGlobals().wizardValues.item(QStringLiteral("SourceSystem")).toString();
 
     std::optional<QString> sourceVersion;
     routine.step([&] { sourceVersion = serverVersionText(source); });
@@ -143,7 +142,7 @@ quint32 registryNumber(db::Connection& connection, const QString& valueName)
 
 } // namespace
 
-qint16 internalisSupported(tSupportInformation& supportInfo)
+qint16 internalisSupported(tSupportInformation& supportInfo, const QString& sourceSystem)
 {
     qint16 result = errorNone;
     bool shareConfirmed = false;
@@ -194,7 +193,7 @@ qint16 internalisSupported(tSupportInformation& supportInfo)
         if (!requiredProcedure.isEmpty())
             procedureFound = storedProcedureExists(requiredProcedure, procedures);
         if (destinationOfMove)
-            result |= versionBits(routine, supportInfo.strTalvoServer, connection);
+            result |= versionBits(routine, sourceSystem, supportInfo.strTalvoServer, connection);
         routine.step([&] { connection.close(); });
 
         // Without the procedure (or a test for it) the action is not supported.

@@ -13,8 +13,9 @@ namespace talvo::objectcontrol {
 // Whether a server can take part in a move or a delete, in one of its roles: the server
 // of a delete, the source of a move (fSourceSystemForMove; the record's action becomes
 // actionDelete) or the destination of a move. 0, or the enumTVCErrors bits of what
-// failed; a test that cannot be carried out counts as failed.
-qint16 internalisSupported(MarroTVC::tSupportInformation& supportInfo);
+// failed; a test that cannot be carried out counts as failed. The destination's version
+// is compared with the source server's, which only that role needs.
+qint16 internalisSupported(MarroTVC::tSupportInformation& supportInfo, const QString& sourceSystem = {});
 
 // The log text of an answer.
 QString supportResultText(qint16 result);

@@ -7,6 +7,8 @@
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/PreDeleteScript.h"
 #include "objectcontrol/interface/SupportCheck.h"
+#include "objectcontrol/wizard/ActionTexts.h"
+#include "objectcontrol/wizard/WizardRun.h"
 #include "objectcontrol/wizard/WizardStarts.h"
 #include "platform/database/Guid.h"
 #include "platform/database/ServerDirectory.h"
@@ -85,23 +87,23 @@ bool requestIsValid(const RunRequest& request, const QString& routineTag)
     return true;
 }
 
-void endOnFailure(int number, const QString& description, const QString& routineTag)
+void endOnFailure(WizardRun& run, int number, const QString& description, const QString& routineTag)
 {
     oLog().log(QStringLiteral("The wizard ended on a failure: Err.Number = ") + QString::number(number)
                    + QStringLiteral(" Err.Description = ") + description,
                LogLevel::Error, routineTag);
-    controlGlobals().fCancelled = true;
+    run.cancelled = true;
 }
 
 // Runs a start routine; whatever fails in it ends the run as cancelled, never as done.
-void runStart(const std::function<void()>& start, const QString& routineTag)
+void runStart(WizardRun& run, const std::function<void()>& start, const QString& routineTag)
 {
     try {
         start();
     } catch (const Failure& failure) {
-        endOnFailure(failure.number(), failure.description(), routineTag);
+        endOnFailure(run, failure.number(), failure.description(), routineTag);
     } catch (const std::exception& failure) {
-        endOnFailure(unspecifiedFailureNumber, QString::fromLocal8Bit(failure.what()), routineTag);
+        endOnFailure(run, unspecifiedFailureNumber, QString::fromLocal8Bit(failure.what()), routineTag);
     }
 }
 
@@ -127,6 +129,14 @@ TalvoObjectControl::TalvoObjectControl(QObject* parent) : QObject(parent)
     if (oLog().DebugMode())
         oLog().log(QStringLiteral("Debug Mode"), LogLevel::Info, tag("UserControl_Initialize"));
     initGlobalVariables();
+    oLog().setItemFormatter(contextItemText);
+}
+
+TalvoObjectControl::~TalvoObjectControl() = default;
+
+MarroTVC::enumWizardActions TalvoObjectControl::lastAction() const
+{
+    return m_run ? m_run->action() : actionmove;
 }
 
 bool TalvoObjectControl::beginRun(const QString& routineTag)
@@ -136,9 +146,6 @@ bool TalvoObjectControl::beginRun(const QString& routineTag)
         oLog().log(alreadyRunning, LogLevel::Warning, routineTag);
         return false;
     }
-    globals.objectRecords = {Dictionary()};
-    globals.fCancelled = false;
-    globals.fOperationStarted = false;
     globals.fWizardRunning = true;
     return true;
 }
@@ -153,8 +160,8 @@ QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, co
     if (!beginRun(routineTag))
         return {};
     ControlGlobals& globals = controlGlobals();
-    globals.wizardValues = Dictionary();
-    globals.fMultipleObjects = false;
+    m_run = std::make_shared<WizardRun>(ActionToPerform, false);
+    WizardRun& run = *m_run;
     InitalizeLanguages();
     oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
                    + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" ObjectId: ") + ObjectId
@@ -164,13 +171,13 @@ QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, co
 
     const WizardStarts& starts = wizardStarts();
     if (ActionToPerform == actionmove)
-        runStart([&] { starts.startMoveObjectWizard(SourceSystem, ObjectId, ObjectType, DirectoryId); }, routineTag);
-    else if (ActionToPerform == actionDelete)
-        runStart([&] { starts.startDeleteObjectWizard(SourceSystem, ObjectId, ObjectType, DirectoryId); },
+        runStart(run, [&] { starts.startMoveObjectWizard(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
                  routineTag);
-    m_nLastAction = ActionToPerform;
+    else if (ActionToPerform == actionDelete)
+        runStart(run, [&] { starts.startDeleteObjectWizard(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
+                 routineTag);
 
-    const QVariant result = globals.fCancelled ? QVariant(canceled) : QVariant();
+    const QVariant result = run.cancelled ? QVariant(canceled) : QVariant();
     globals.fWizardRunning = false;
     emit Complete();
     return result;
@@ -191,6 +198,8 @@ QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPer
         if (!beginRun(routineTag))
             return;
         ControlGlobals& globals = controlGlobals();
+        m_run = std::make_shared<WizardRun>(ActionToPerform, true);
+        WizardRun& run = *m_run;
         routine.step([] { InitalizeLanguages(); });
         oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
                        + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" Number of Objects: ")
@@ -200,16 +209,17 @@ QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPer
 
         const WizardStarts& starts = wizardStarts();
         if (ActionToPerform == actionmove)
-            runStart([&] { starts.startMoveObjectWizardMultiple(SourceSystem, ObjectId, ObjectType, DirectoryId); },
+            runStart(run,
+                     [&] { starts.startMoveObjectWizardMultiple(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
                      routineTag);
         else if (ActionToPerform == actionDelete)
-            runStart([&] { starts.startDeleteObjectWizardMultiple(SourceSystem, ObjectId, ObjectType, DirectoryId); },
-                     routineTag);
-        m_nLastAction = ActionToPerform;
+            runStart(
+                run, [&] { starts.startDeleteObjectWizardMultiple(run, SourceSystem, ObjectId, ObjectType, DirectoryId); },
+                routineTag);
 
-        if (globals.fCancelled && !globals.fOperationStarted)
+        if (run.cancelled && !run.operationStarted)
             result = canceled;
-        objectsProcessed(globals.fOperationStarted ? globals.nProcessedObjects : qint16(0));
+        objectsProcessed(run.operationStarted ? run.processedObjects : qint16(0));
         globals.fWizardRunning = false;
         emit Complete();
     });
@@ -227,7 +237,7 @@ QVariant TalvoObjectControl::getFormattedReport(const QString&)
 {
     QVariant report;
     Routine routine(tag("getFormattedReport"), ErrorForm::BoundedWithStep);
-    routine.run([&] { routine.step([&] { report = transformReport(styleSheetFor(m_nLastAction, false)); }); });
+    routine.run([&] { routine.step([&] { report = transformReport(styleSheetFor(lastAction(), false)); }); });
     return report;
 }
 
@@ -237,23 +247,23 @@ QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
     Routine routine(tag("getFormattedReportMultiple"), ErrorForm::BoundedWithStep);
     routine.run([&] {
         routine.step([&] {
-            const QString styleSheet = styleSheetFor(m_nLastAction, true);
-            ControlGlobals& globals = controlGlobals();
+            const QString styleSheet = styleSheetFor(lastAction(), true);
+            if (!m_run)
+                return;
+            WizardRun& run = *m_run;
             auto combined = std::make_shared<xml::XmlDocument>();
-            xml::XmlNode root =
-                combined->createRoot(m_nLastAction == actionmove ? QStringLiteral("MoveObjects")
+            xml::XmlNode root = combined->createRoot(run.isMove() ? QStringLiteral("MoveObjects")
                                                                   : QStringLiteral("DeleteObjects"));
-            const qsizetype processed = std::min<qsizetype>(globals.nProcessedObjects, globals.objectRecords.size());
+            const qsizetype processed = std::min<qsizetype>(run.processedObjects, run.objectRecords.size());
             for (qsizetype i = 0; i < processed; ++i) {
-                const auto objectReport = globals.objectRecords.at(i).item(QStringLiteral("xmldocReport"))
-                                        .value<std::shared_ptr<xml::XmlDocument>>();
+                const auto objectReport = run.objectRecords.at(i).value(WizardKeys::xmldocReport);
                 if (objectReport)
                     root.appendCopy(objectReport->documentElement());
                 else
                     routine.log().log(QStringLiteral("Object %1 of the run has no report.").arg(i + 1),
                                       LogLevel::Warning, routine.tag());
             }
-            globals.reportDocument = combined;
+            run.reportDocument = combined;
             report = transformReport(styleSheet);
         });
     });
@@ -262,10 +272,12 @@ QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
 
 std::shared_ptr<xml::XmlDocument> TalvoObjectControl::getRawReport()
 {
-    ControlGlobals& globals = controlGlobals();
-    if (!globals.reportDocument)
-        globals.reportDocument = std::make_shared<xml::XmlDocument>();
-    return globals.reportDocument;
+    // Before the first run, and until a run has processed an object, there is no report.
+    if (!m_run)
+        return std::make_shared<xml::XmlDocument>();
+    if (!m_run->reportDocument)
+        m_run->reportDocument = std::make_shared<xml::XmlDocument>();
+    return m_run->reportDocument;
 }
 
 qint16 TalvoObjectControl::isSupported(tSupportInformation& supportInfo)

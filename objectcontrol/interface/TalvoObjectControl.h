@@ -4,11 +4,15 @@
 
 #include <QObject>
 
+#include <memory>
+
 namespace talvo::objectcontrol {
+
+class WizardRun;
 
 // The control the host places, invisible, on its window: it answers whether a server
 // supports a move or a delete, runs the move and delete wizards, and hands out the
-// report of the last run. The run state it works on is control-wide (ControlGlobals).
+// report of the last run, which it keeps until the next run starts.
 class TalvoObjectControl : public QObject, public MarroTVC::_TalvoObjectControl {
     Q_OBJECT
     Q_INTERFACES(talvo::MarroTVC::_TalvoObjectControl)
@@ -18,6 +22,7 @@ class TalvoObjectControl : public QObject, public MarroTVC::_TalvoObjectControl 
 
 public:
     explicit TalvoObjectControl(QObject* parent = nullptr);
+    ~TalvoObjectControl() override;
 
     QVariant executeWizard(MarroTVC::enumWizardActions ActionToPerform, const QString& SourceSystem,
                            const QString& ObjectId, MarroTVC::enumObjectType ObjectType,
@@ -44,8 +49,10 @@ private:
     // Starts a run unless one is in progress; false when refused.
     bool beginRun(const QString& tag);
     QString transformReport(const QString& styleSheet);
+    MarroTVC::enumWizardActions lastAction() const;
 
-    MarroTVC::enumWizardActions m_nLastAction = MarroTVC::actionmove;
+    // The run in progress, or the last one; none before the first.
+    std::shared_ptr<WizardRun> m_run;
     qint32 m_language = 0;
     qint16 m_processed = 0;
 };

@@ -2,8 +2,8 @@
 
 #include "common/log/classLog.h"
 #include "common/module/Module.h"
+#include "objectcontrol/wizard/WizardRun.h"
 #include "platform/MessageBoxService.h"
-#include "objectcontrol/interface/ControlGlobals.h"
 
 namespace talvo::objectcontrol {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The wizards' pages are not part of this build yet: a start says so and ends at once
 // with nothing done, as a cancelled wizard would, so that the host treats no object as
 // processed.
-void notAvailable(const QString& wizard)
+void notAvailable(WizardRun& run, const QString& wizard)
 {
     const QString text = QStringLiteral("The %1 wizard is not part of this build; nothing was changed.").arg(wizard);
     oLog().log(text, LogLevel::Warning,
@@ -21,20 +21,19 @@ void notAvailable(const QString& wizard)
     request.title = Module::name();
     request.icon = platform::MessageIcon::Information;
     platform::MessageBoxService::ask(request);
-    controlGlobals().fCancelled = true;
+    run.cancelled = true;
 }
 
 WizardStarts ownStarts()
 {
     const auto one = [](const QString& wizard) {
-        return [wizard](const QString&, const QString&, MarroTVC::enumObjectType, const QString&) {
-            notAvailable(wizard);
+        return [wizard](WizardRun& run, const QString&, const QString&, MarroTVC::enumObjectType, const QString&) {
+            notAvailable(run, wizard);
         };
     };
     const auto several = [](const QString& wizard) {
-        return [wizard](const QString&, const QStringList&, const QList<qint32>&, const std::optional<QStringList>&) {
-            notAvailable(wizard);
-        };
+        return [wizard](WizardRun& run, const QString&, const QStringList&, const QList<qint32>&,
+                        const std::optional<QStringList>&) { notAvailable(run, wizard); };
     };
     return {one(QStringLiteral("Move")), several(QStringLiteral("Move")), one(QStringLiteral("Delete")),
             several(QStringLiteral("Delete"))};

@@ -11,14 +11,18 @@
 
 namespace talvo::objectcontrol {
 
-// The start routines of the move and delete wizards. Each fills the wizard context,
-// shows the wizard's pages and returns when the wizard has ended; a wizard that ends
-// without doing its work sets fCancelled.
+class WizardRun;
+
+// The start routines of the move and delete wizards. Each is given the control's new
+// run, fills its context, builds its page list, shows it (presentWizard) and returns
+// when the wizard has ended; a wizard that ends without doing its work sets the run's
+// cancelled flag.
 struct WizardStarts {
-    using One = std::function<void(const QString& SourceSystem, const QString& ObjectId,
+    using One = std::function<void(WizardRun& run, const QString& SourceSystem, const QString& ObjectId,
                                    MarroTVC::enumObjectType ObjectType, const QString& DirectoryId)>;
-    using Several = std::function<void(const QString& SourceSystem, const QStringList& ObjectId,
-                                       const QList<qint32>& ObjectType, const std::optional<QStringList>& DirectoryId)>;
+    using Several =
+        std::function<void(WizardRun& run, const QString& SourceSystem, const QStringList& ObjectId,
+                           const QList<qint32>& ObjectType, const std::optional<QStringList>& DirectoryId)>;
 
     One startMoveObjectWizard;
     Several startMoveObjectWizardMultiple;

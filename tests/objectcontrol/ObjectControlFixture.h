@@ -2,6 +2,7 @@
 
 #include "common/log/classLog.h"
 #include "common/module/Module.h"
+#include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "platform/MessageBoxService.h"
 #include "server/demo/DemoNetwork.h"
 #include "server/demo/SeedNetwork.h"
@@ -19,6 +20,16 @@ namespace talvo::objectcontrol::test {
 // the test's folder, which is also the control's own folder; the log goes to a file of
 // the test's own and message boxes are recorded.
 class ObjectControlFixture : public ::testing::Test {
+public:
+    // The Talvo release the server says it runs, as its registry holds it.
+    static void setVersion(const QString& server, int versionNumber)
+    {
+        db::Connection connection;
+        ASSERT_TRUE(openTalvoDB(connection, server));
+        connection.execute(QStringLiteral("UPDATE _StandInRegistry SET Data = ? WHERE ValueName = 'Version Number'"),
+                           {versionNumber});
+    }
+
 protected:
     static inline const QString talvo1 = QStringLiteral("TALVO1");
     static inline const QString talvo2 = QStringLiteral("TALVO2");

@@ -1,4 +1,5 @@
 #include "objectcontrol/interface/ControlGlobals.h"
+#include "objectcontrol/interface/MarroTVC.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@ TEST(ControlGlobalsTest, InitialisationBuildsTheNameTablesAndDefaults)
 {
     ControlGlobals& globals = controlGlobals();
     globals.nFailedCount = 3;
-    globals.fCancelled = true;
 
     initGlobalVariables();
 
@@ -25,7 +25,6 @@ TEST(ControlGlobalsTest, InitialisationBuildsTheNameTablesAndDefaults)
     EXPECT_EQ(globals.actionNames, QStringList({"actionMove", "actionDelete", "actionCopy"}));
     EXPECT_EQ(globals.strStreamFilesShare, QStringLiteral("Zidodo Files"));
     EXPECT_EQ(globals.nFailedCount, 0);
-    EXPECT_FALSE(globals.fCancelled);
 }
 
 TEST(ControlGlobalsTest, ObjectTypesHaveNamesFrom0To100)
@@ -56,20 +55,17 @@ TEST(ControlGlobalsTest, ObjectTypesHaveNamesFrom0To100)
         EXPECT_EQ(names.at(type), QLatin1String(name)) << type;
 }
 
-TEST(ControlGlobalsTest, InitialisingAgainLeavesTheRunStateAndRepeatsTheTables)
+TEST(ControlGlobalsTest, InitialisingAgainLeavesARunningWizardAndRepeatsTheTables)
 {
     initGlobalVariables();
     ControlGlobals& globals = controlGlobals();
     globals.fWizardRunning = true;
-    globals.wizardValues.add(QStringLiteral("SourceSystem"), QStringLiteral("TALVO1"));
 
     initGlobalVariables();
 
     EXPECT_TRUE(globals.fWizardRunning);
-    EXPECT_EQ(globals.wizardValues.item(QStringLiteral("SourceSystem")), QStringLiteral("TALVO1"));
     EXPECT_EQ(globals.subscriberTypes.count(), 7);
     globals.fWizardRunning = false;
-    globals.wizardValues.clear();
 }
 
 } // namespace

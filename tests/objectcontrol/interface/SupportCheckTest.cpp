@@ -13,12 +13,7 @@ using namespace MarroTVC;
 
 class SupportCheckTest : public ObjectControlFixture {
 public:
-    SupportCheckTest()
-    {
-        initGlobalVariables();
-        controlGlobals().wizardValues = Dictionary();
-        controlGlobals().wizardValues.add(QStringLiteral("SourceSystem"), talvo1);
-    }
+    SupportCheckTest() { initGlobalVariables(); }
 
     // A folder that is surely not the test's own when the server has no share.
     static QString shareOf(const QString& server)
@@ -51,14 +46,6 @@ public:
         info.nSubscriberType = 1;
         return info;
     }
-
-    static void setVersion(const QString& server, int versionNumber)
-    {
-        db::Connection connection;
-        ASSERT_TRUE(openTalvoDB(connection, server));
-        connection.execute(QStringLiteral("UPDATE _StandInRegistry SET Data = ? WHERE ValueName = 'Version Number'"),
-                           {versionNumber});
-    }
 };
 
 struct SupportCase {
@@ -75,7 +62,8 @@ TEST_P(SupportAnswerTest, CarriesTheBitOfEachFailedTest)
     if (GetParam().arrange)
         GetParam().arrange();
     tSupportInformation question = GetParam().question();
-    EXPECT_EQ(internalisSupported(question), GetParam().answer);
+    // A destination is compared with the source of the move.
+    EXPECT_EQ(internalisSupported(question, talvo1), GetParam().answer);
 }
 
 tSupportInformation callHandlerMove()

@@ -1,5 +1,6 @@
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/TalvoObjectControl.h"
+#include "objectcontrol/wizard/WizardRun.h"
 #include "objectcontrol/wizard/WizardStarts.h"
 #include "platform/Failure.h"
 #include "platform/xml/XmlDocument.h"
@@ -24,25 +25,25 @@ class TalvoObjectControlTest : public ObjectControlFixture {
 protected:
     ~TalvoObjectControlTest() override { setWizardStarts(std::nullopt); }
 
-    // Start routines that record their calls and end as the test says.
-    void startWith(std::function<void()> wizard)
+    // Start routines that record their calls and end their run as the test says.
+    void startWith(std::function<void(WizardRun&)> wizard)
     {
         WizardStarts starts;
-        starts.startMoveObjectWizard = [this, wizard](const QString& server, const QString& id, enumObjectType,
-                                                      const QString&) {
+        starts.startMoveObjectWizard = [this, wizard](WizardRun& run, const QString& server, const QString& id,
+                                                      enumObjectType, const QString&) {
             started.append(QStringLiteral("move ") + server + QLatin1Char(' ') + id);
-            wizard();
+            wizard(run);
         };
-        starts.startDeleteObjectWizard = [this, wizard](const QString& server, const QString& id, enumObjectType,
-                                                        const QString&) {
+        starts.startDeleteObjectWizard = [this, wizard](WizardRun& run, const QString& server, const QString& id,
+                                                        enumObjectType, const QString&) {
             started.append(QStringLiteral("delete ") + server + QLatin1Char(' ') + id);
-            wizard();
+            wizard(run);
         };
         starts.startMoveObjectWizardMultiple = starts.startDeleteObjectWizardMultiple =
-            [this, wizard](const QString& server, const QStringList& ids, const QList<qint32>&,
+            [this, wizard](WizardRun& run, const QString& server, const QStringList& ids, const QList<qint32>&,
                            const std::optional<QStringList>&) {
                 started.append(QStringLiteral("several ") + server + QLatin1Char(' ') + QString::number(ids.size()));
-                wizard();
+                wizard(run);
             };
         setWizardStarts(starts);
     }
@@ -54,11 +55,11 @@ protected:
 TEST_F(TalvoObjectControlTest, SingleRunHandsOverToItsWizardAndReportsCancel)
 {
     QSignalSpy completed(&control, &TalvoObjectControl::Complete);
-    startWith([] {});
+    startWith([](WizardRun&) {});
     EXPECT_EQ(control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber), QVariant());
     EXPECT_EQ(started, QStringList{QStringLiteral("delete TALVO1 ") + objectId});
 
-    startWith([] { controlGlobals().fCancelled = true; });
+    startWith([](WizardRun& run) { run.cancelled = true; });
     EXPECT_EQ(control.executeWizard(actionmove, talvo1, objectId, objecttypeSubscriber).toString(),
               _TalvoObjectControl::canceled);
     EXPECT_EQ(completed.count(), 2);
@@ -78,7 +79,7 @@ TEST_F(TalvoObjectControlTest, WizardsOfThisBuildSayTheyAreMissingAndChangeNothi
 TEST_F(TalvoObjectControlTest, SecondCallDuringARunIsRefused)
 {
     QVariant inner = QStringLiteral("not called");
-    startWith([&] { inner = control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber); });
+    startWith([&](WizardRun&) { inner = control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber); });
     QSignalSpy completed(&control, &TalvoObjectControl::Complete);
     control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber);
     EXPECT_EQ(inner, QVariant());
@@ -88,7 +89,7 @@ TEST_F(TalvoObjectControlTest, SecondCallDuringARunIsRefused)
 
 TEST_F(TalvoObjectControlTest, FailedWizardEndsAsCancelledAndLeavesTheControlReady)
 {
-    startWith([] { throw Failure(unspecifiedFailureNumber, QStringLiteral("source database is down")); });
+    startWith([](WizardRun&) { throw Failure(unspecifiedFailureNumber, QStringLiteral("source database is down")); });
     EXPECT_EQ(control.executeWizard(actionmove, talvo1, objectId, objecttypeSubscriber).toString(),
               _TalvoObjectControl::canceled);
     EXPECT_EQ(control.executeWizardMultiple(actionmove, talvo1, fiveIds, {1, 1, 1, 1, 1}).toString(),
@@ -98,7 +99,7 @@ TEST_F(TalvoObjectControlTest, FailedWizardEndsAsCancelledAndLeavesTheControlRea
 
 TEST_F(TalvoObjectControlTest, IdsThatAreNoIdsAreRefused)
 {
-    startWith([] {});
+    startWith([](WizardRun&) {});
     EXPECT_EQ(control.executeWizard(actionDelete, talvo1, QStringLiteral("x' OR 1=1 --"), objecttypeSubscriber)
                   .toString(),
               _TalvoObjectControl::canceled);
@@ -113,7 +114,7 @@ TEST_F(TalvoObjectControlTest, IdsThatAreNoIdsAreRefused)
 
 TEST_F(TalvoObjectControlTest, InputNotOfTheExpectedFormIsRefusedBeforeAnyServerIsTouched)
 {
-    startWith([] {});
+    startWith([](WizardRun&) {});
     QSignalSpy completed(&control, &TalvoObjectControl::Complete);
     const QString forged = QStringLiteral("TALVO1\r\n06:23:35   ERROR:( forged");
     const QList<qint32> fiveTypes = {1, 1, 1, 1, 1};
@@ -150,23 +151,23 @@ TEST_F(TalvoObjectControlTest, MultipleRunPublishesHowManyObjectsWereProcessed)
 {
     const struct {
         const char* name;
-        std::function<void()> wizard;
+        std::function<void(WizardRun&)> wizard;
         QVariant result;
         qint16 processed;
     } cases[] = {
-        {"cancelled on its first page", [] { controlGlobals().fCancelled = true; },
+        {"cancelled on its first page", [](WizardRun& run) { run.cancelled = true; },
          QVariant(_TalvoObjectControl::canceled), 0},
         {"cancelled after three",
-         [] {
-             controlGlobals().fOperationStarted = true;
-             controlGlobals().nProcessedObjects = 3;
-             controlGlobals().fCancelled = true;
+         [](WizardRun& run) {
+             run.operationStarted = true;
+             run.processedObjects = 3;
+             run.cancelled = true;
          },
          QVariant(), 3},
         {"ran to the end",
-         [] {
-             controlGlobals().fOperationStarted = true;
-             controlGlobals().nProcessedObjects = 5;
+         [](WizardRun& run) {
+             run.operationStarted = true;
+             run.processedObjects = 5;
          },
          QVariant(), 5},
     };
@@ -189,14 +190,13 @@ TEST_F(TalvoObjectControlTest, ReportsRoundTripToHtmlThroughTheStyleSheets)
     report->load(QStringLiteral(TALVO_SOURCE_DIR "/tests/fixtures/reports/deleteObject.xml"));
     const QString alias = report->selectSingleNode(QStringLiteral("//Object")).attribute(QStringLiteral("Alias"));
 
-    startWith([&report] {
-        ControlGlobals& globals = controlGlobals();
-        globals.reportDocument = report;
-        globals.objectRecords = {Dictionary(), Dictionary()};
-        for (Dictionary& record : globals.objectRecords)
-            record.add(QStringLiteral("xmldocReport"), QVariant::fromValue(report));
-        globals.fOperationStarted = true;
-        globals.nProcessedObjects = 2;
+    startWith([&report](WizardRun& run) {
+        run.reportDocument = report;
+        run.objectRecords = {WizardContext(), WizardContext()};
+        for (WizardContext& record : run.objectRecords)
+            record.set(WizardKeys::xmldocReport, report);
+        run.operationStarted = true;
+        run.processedObjects = 2;
     });
     control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber);
     const QString single = control.getFormattedReport().toString();
@@ -212,6 +212,28 @@ TEST_F(TalvoObjectControlTest, ReportsRoundTripToHtmlThroughTheStyleSheets)
 
     control.executeWizard(actionCopy, talvo1, objectId, objecttypeSubscriber);
     EXPECT_EQ(control.getFormattedReport(), QVariant());
+}
+
+TEST_F(TalvoObjectControlTest, EachRunStartsAfreshAndTheLastOneKeepsItsReport)
+{
+    WizardRun* first = nullptr;
+    startWith([&first](WizardRun& run) {
+        first = &run;
+        run.context.set(WizardKeys::DestinationSystem, QStringLiteral("TALVO2"));
+        run.reportDocument = std::make_shared<xml::XmlDocument>();
+        run.reportDocument->createRoot(QStringLiteral("DeleteObject"));
+    });
+    control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber);
+    EXPECT_FALSE(control.getRawReport()->isEmpty());
+
+    startWith([&first](WizardRun& run) {
+        EXPECT_NE(&run, first);
+        EXPECT_TRUE(run.context.isEmpty());
+        EXPECT_FALSE(run.reportDocument);
+        run.cancelled = true;
+    });
+    control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber);
+    EXPECT_TRUE(control.getRawReport()->isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+namespace talvo::objectcontrol {
+
+class WizardPage;
+class WizardRun;
+
+// The pages that decide what becomes of what refers to the object on the source; the
+// owners page stands in a list only when the object (the first of several) is a
+// subscriber.
+struct SourceDecisionPages {
+    std::shared_ptr<WizardPage> callerInput;
+    std::shared_ptr<WizardPage> afterMessage;
+    std::shared_ptr<WizardPage> greetings;
+    std::shared_ptr<WizardPage> subscriberExit;
+    std::shared_ptr<WizardPage> directoryHandler;
+    std::shared_ptr<WizardPage> ownersRecipients;
+};
+
+// The pages of the move wizard. Its first four decision pages stand again on the
+// destination side.
+struct MoveWizardPages {
+    std::shared_ptr<WizardPage> welcome;
+    std::shared_ptr<WizardPage> destination;
+    SourceDecisionPages decisions;
+    std::shared_ptr<WizardPage> transition;
+    std::shared_ptr<WizardPage> classOfService;
+    std::shared_ptr<WizardPage> schedules;
+    std::shared_ptr<WizardPage> progress;
+    std::shared_ptr<WizardPage> finished;
+};
+
+// The pages of the delete wizard; its finished page is the boundary.
+struct DeleteWizardPages {
+    std::shared_ptr<WizardPage> welcome;
+    SourceDecisionPages decisions;
+    std::shared_ptr<WizardPage> progress;
+    std::shared_ptr<WizardPage> finished;
+};
+
+// Build the run's page list: 17 states for a subscriber's move (16 without the owners
+// page) with the transition page as boundary; 9 for a subscriber's delete (8 without).
+void buildMovePageList(WizardRun& run, const MoveWizardPages& pages);
+void buildDeletePageList(WizardRun& run, const DeleteWizardPages& pages);
+
+} // namespace talvo::objectcontrol

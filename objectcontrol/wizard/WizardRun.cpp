@@ -1,0 +1,43 @@
+#include "objectcontrol/wizard/WizardRun.h"
+
+#include "common/error/ErrorHandler.h"
+#include "objectcontrol/wizard/WizardPage.h"
+#include "platform/xml/XmlDocument.h"
+
+namespace talvo::objectcontrol {
+
+WizardRun::WizardRun(MarroTVC::enumWizardActions action, bool multipleObjects)
+    : m_action(action), m_multipleObjects(multipleObjects), m_pages(*this)
+{
+}
+
+WizardRun::~WizardRun() = default;
+
+const WizardContext& WizardRun::firstObject() const
+{
+    return m_multipleObjects ? objectRecords.first() : context;
+}
+
+const ContextKey<classTVC>& WizardRun::decisionKey(DecisionTopic topic) const
+{
+    const WizardSide side = m_pages.decisionSide();
+    const ContextKey<classTVC>* key = WizardKeys::decision(topic, side);
+    if (key == nullptr)
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("No decision of topic %1 is filed on the %2 side.")
+                         .arg(static_cast<int>(topic))
+                         .arg(side == WizardSide::Source ? QStringLiteral("source") : QStringLiteral("destination")));
+    return *key;
+}
+
+void WizardRun::storeDecision(DecisionTopic topic, const classTVC& decision)
+{
+    context.set(decisionKey(topic), decision);
+}
+
+classTVC WizardRun::storedDecision(DecisionTopic topic) const
+{
+    return context.value(decisionKey(topic));
+}
+
+} // namespace talvo::objectcontrol

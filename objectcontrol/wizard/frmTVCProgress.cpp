@@ -1,0 +1,68 @@
+#include "objectcontrol/wizard/frmTVCProgress.h"
+
+#include "objectcontrol/wizard/PagePanels.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace talvo::objectcontrol {
+
+frmTVCProgress::frmTVCProgress(ProgressPage& page)
+    : WizardPageDialog(page), m_progress(page), m_header(new HeaderBand(this)), lstActions(new QListWidget(this)),
+      txtStatus(new QLineEdit(this)), pgbarOverall(new QProgressBar(this))
+{
+    lstActions->setObjectName(QStringLiteral("lstActions"));
+    lstActions->setSelectionMode(QAbstractItemView::NoSelection);
+    txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    txtStatus->setReadOnly(true);
+    txtStatus->setEnabled(false);
+    pgbarOverall->setObjectName(QStringLiteral("pgbarOverall"));
+    pgbarOverall->setTextVisible(false);
+
+    auto* content = new QVBoxLayout;
+    content->setContentsMargins(9, 6, 9, 6);
+    content->addWidget(lstActions, 1);
+    content->addWidget(txtStatus);
+    content->addWidget(pgbarOverall);
+    body().addWidget(m_header);
+    body().addLayout(content, 1);
+
+    connect(&page, &ProgressPage::progressed, this, [this] {
+        showProgress();
+        // The engine holds the thread: the window shows each step now, not when it pumps.
+        repaint();
+    });
+    completeLoad();
+}
+
+void frmTVCProgress::frmTVCProgress_Auto_Init()
+{
+    setFrameCaptions();
+}
+
+void frmTVCProgress::showPage()
+{
+    WizardPageDialog::showPage();
+    m_header->title().setText(m_progress.title());
+    m_header->description().setText(m_progress.description());
+    QStringList shown;
+    for (int row = 0; row < lstActions->count(); ++row)
+        shown.append(lstActions->item(row)->text());
+    if (shown != m_progress.actions()) {
+        lstActions->clear();
+        lstActions->addItems(m_progress.actions());
+    }
+    showProgress();
+}
+
+void frmTVCProgress::showProgress()
+{
+    txtStatus->setText(m_progress.status());
+    pgbarOverall->setMaximum(m_progress.progressMaximum());
+    pgbarOverall->setValue(m_progress.progressValue());
+}
+
+} // namespace talvo::objectcontrol
