@@ -35,6 +35,11 @@ Dictionary GetCommandLine(const QString& commandLine);
 // The switches the process was started with.
 Dictionary GetCommandLine();
 
+// The arguments the process was started with as they were typed, less the program
+// itself. Qt takes its own options (-reverse, -style and the like) out of the
+// application's arguments; these still hold them.
+QStringList typedArguments();
+
 // Opens a report (fUseBrowser) in the registered browser, or an address or a file in
 // the desktop's handler.
 void LaunchInternetExplorer(const QString& strPath, bool fUseBrowser);

@@ -1,11 +1,11 @@
 #include "rostavia/mainwindow/SearchEditor.h"
 
 #include "common/error/ErrorHandler.h"
-#include "common/localize/Localize.h"
 #include "common/util/Utilities.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/startup/GlobalVariables.h"
 #include "rostavia/startup/ProgramState.h"
+#include "rostavia/startup/SubscriberTypes.h"
 
 #include <algorithm>
 
@@ -13,25 +13,12 @@ namespace talvo::rostavia {
 namespace {
 
 const QString databaseWildcard = QStringLiteral("%");
-const QString anyTypeNumber = QStringLiteral("-1");
-
-// Names of the types whose numbers the rules test, looked up in the type table.
-constexpr int bridgeSubscribers = 1023;
-constexpr int pellanNetworkingSubscribers = 1215;
-constexpr qint16 anyType = -1;
-constexpr qint16 fullSubscriber = 1;
 
 // Gateway relay accounts are never listed as subscribers of their type.
 const QString withoutRelayAccounts = QStringLiteral(" AND s.Alias NOT LIKE 'KOBAR[_]%'");
 
 const QString nodeIdStatement = QStringLiteral(
     "SELECT DISTINCT RemoteNodeId from vw_Subscriber_Global WHERE RemoteNodeId IS NOT NULL ORDER BY RemoteNodeId");
-
-std::optional<qint16> typeNumberOf(int textNumber)
-{
-    const QVariant number = programState().dictSubscriberTypes.item(myLoadString(textNumber));
-    return number.isValid() ? std::optional<qint16>(static_cast<qint16>(number.toInt())) : std::nullopt;
-}
 
 // The condition for reading: each "?" shown as its value in quotes.
 QString readableCondition(const BoundSql& condition)
@@ -170,7 +157,7 @@ void SearchEditor::reset()
 
 void SearchEditor::ok()
 {
-    if (m_ticked.at(subscriberTypeField) && value(subscriberTypeField) == anyTypeNumber) {
+    if (m_ticked.at(subscriberTypeField) && selectedTypeNumber() == anySubscriberType) {
         m_ticked[subscriberTypeField] = false;
         applyTick(subscriberTypeField);
     }
@@ -210,9 +197,8 @@ void SearchEditor::applyTick(std::size_t field)
 void SearchEditor::applyTypeRule()
 {
     const std::optional<qint16> number = selectedTypeNumber();
-    m_bridgeRowsEnabled = number
-                          && (*number == anyType || *number == fullSubscriber
-                              || number == typeNumberOf(bridgeSubscribers));
+    m_bridgeRowsEnabled =
+        number && (*number == anySubscriberType || *number == fullSubscriber || *number == bridgeSubscriber);
     if (m_bridgeRowsEnabled)
         return;
     for (const std::size_t field : {legacyMailboxField, remoteNodeIdField}) {
@@ -256,7 +242,7 @@ std::optional<BoundSql> SearchEditor::conditionOf(std::size_t field) const
         if (!number)
             return std::nullopt;
         BoundSql condition{column + QStringLiteral(" = ?"), {*number}};
-        if (number == typeNumberOf(pellanNetworkingSubscribers))
+        if (*number == pellanNetworkingSubscriber)
             condition.text += withoutRelayAccounts;
         return condition;
     }
