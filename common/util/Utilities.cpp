@@ -162,22 +162,21 @@ QStringList typedArguments()
     return typed;
 }
 
-void LaunchInternetExplorer(const QString& strPath, bool fUseBrowser)
+bool LaunchInternetExplorer(const QString& strPath, bool fUseBrowser)
 {
     static BrowserLauncher launcher;
-    launcher.launch(strPath, fUseBrowser);
+    return launcher.launch(strPath, fUseBrowser);
 }
 
-void BrowserLauncher::launch(const QString& strPath, bool fUseBrowser)
+bool BrowserLauncher::launch(const QString& strPath, bool fUseBrowser)
 {
     if (m_browserCommand.program.isEmpty())
         m_browserCommand = registeredBrowser();
     // Without a registered browser the report goes to the desktop's handler as well.
-    if (!fUseBrowser || m_browserCommand.program.isEmpty()) {
-        platform::DesktopOpener::openTarget(strPath);
-        return;
-    }
-    platform::DesktopOpener::startProgram(m_browserCommand.program, m_browserCommand.arguments + QStringList{strPath});
+    if (!fUseBrowser || m_browserCommand.program.isEmpty())
+        return platform::DesktopOpener::openTarget(strPath);
+    return platform::DesktopOpener::startProgram(m_browserCommand.program,
+                                                 m_browserCommand.arguments + QStringList{strPath});
 }
 
 BrowserLauncher::BrowserCommand BrowserLauncher::registeredBrowser()

@@ -41,14 +41,14 @@ Dictionary GetCommandLine();
 QStringList typedArguments();
 
 // Opens a report (fUseBrowser) in the registered browser, or an address or a file in
-// the desktop's handler.
-void LaunchInternetExplorer(const QString& strPath, bool fUseBrowser);
+// the desktop's handler; false when no browser or handler could be started for it.
+bool LaunchInternetExplorer(const QString& strPath, bool fUseBrowser);
 
 // What LaunchInternetExplorer does, with the registered browser command kept for the
 // life of the object once it has been found.
 class BrowserLauncher {
 public:
-    void launch(const QString& strPath, bool fUseBrowser);
+    bool launch(const QString& strPath, bool fUseBrowser);
 
 private:
     struct BrowserCommand {

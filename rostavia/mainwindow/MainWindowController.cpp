@@ -3,10 +3,10 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/splash/frmSplash.h"
-#include "common/util/Utilities.h"
 #include "platform/EventPump.h"
 #include "rostavia/database/LocationDeletion.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
+#include "rostavia/mainwindow/BrowserOpening.h"
 #include "rostavia/mainwindow/LastUsedServer.h"
 #include "rostavia/mainwindow/WebAdministration.h"
 #include "rostavia/mainwindow/dlgSearch.h"
@@ -294,7 +294,7 @@ void MainWindowController::mnuLocationView_Click()
                                                              tag->strDialingDomain(), QStringLiteral("%01%0709%3A"));
             if (address.isEmpty())
                 raiseFailure(invalidCall, QStringLiteral("No web administration address for the server ") + server);
-            LaunchInternetExplorer(address, false);
+            openInBrowser(address, false);
         });
     });
 }

@@ -3,9 +3,9 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/splash/frmSplash.h"
-#include "common/util/Utilities.h"
 #include "platform/EventPump.h"
 #include "rostavia/database/HiddenColumns.h"
+#include "rostavia/mainwindow/BrowserOpening.h"
 #include "rostavia/mainwindow/WebAdministration.h"
 #include "rostavia/startup/ProgramState.h"
 #include "rostavia/startup/SubscriberTypes.h"
@@ -168,7 +168,7 @@ void SubscriberGrid::openSubscriberPage()
         QString address;
         routine.step([&] { address = subscriberPageAddress(); });
         if (!address.isEmpty())
-            routine.step([&] { LaunchInternetExplorer(address, false); });
+            routine.step([&] { openInBrowser(address, false); });
     });
 }
 

@@ -213,6 +213,43 @@ TEST_F(MainWindowControllerTest, ViewThisLocationOpensTheLocationsPage)
     }
 }
 
+TEST_F(MainWindowControllerTest, PageThatNothingCanOpenIsReportedAndLogged)
+{
+    openSucceeds = false;
+    const struct {
+        const char* routine;
+        std::function<void()> open;
+    } cases[] = {
+        {"[frmMain]mnuLocationView_Click",
+         [this] {
+             controller.tvMain_RightClick(node(locationKey(QStringLiteral("East AMIS (AMIS)"))));
+             controller.mnuLocationView_Click();
+         }},
+        {"[frmMain]vsflexgridSubscribers_DblClick",
+         [this] {
+             controller.grid().pressRow(1);
+             controller.grid().openSubscriberPage();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routine);
+        opened.clear();
+        const qsizetype logBefore = newLogText().size();
+
+        c.open();
+
+        ASSERT_EQ(opened.size(), 1);
+        const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, myLoadString(1320) + opened[0]);
+        EXPECT_EQ(shown[0].icon, platform::MessageIcon::Exclamation);
+        const QString logged = newLogText().mid(logBefore);
+        EXPECT_TRUE(logged.contains(QLatin1String(c.routine))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("No browser or desktop handler could open ") + opened[0]))
+            << logged.toStdString();
+    }
+}
+
 TEST_F(MainWindowControllerTest, DeletingALocationRebuildsTheTreeWithoutIt)
 {
     const QString primary = locationKey(QStringLiteral("TALVO1 Primary (Primary)"));
