@@ -2,8 +2,10 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
+#include "common/module/Module.h"
 #include "common/splash/frmSplash.h"
 #include "platform/EventPump.h"
+#include "platform/MessageBoxService.h"
 #include "rostavia/database/LocationDeletion.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
 #include "rostavia/mainwindow/BrowserOpening.h"
@@ -199,6 +201,17 @@ void MainWindowController::mnuSearch_Click()
             // A right-click may have moved the selection away from the node the grid lists.
             selectNode(m_nodeCurrent);
     });
+}
+
+void MainWindowController::mnuImportUser_Click()
+{
+    const QString text = QStringLiteral("Import User is not part of this build; nothing was changed.");
+    oLog().log(text, LogLevel::Warning, formTag("mnuImportUser_Click"));
+    platform::MessageBoxRequest request;
+    request.text = text;
+    request.title = Module::name();
+    request.icon = platform::MessageIcon::Information;
+    platform::MessageBoxService::ask(request);
 }
 
 bool MainWindowController::connectTo(const QString& server)

@@ -58,6 +58,8 @@ public:
 
     void mnuRefresh_Click();
     void mnuSearch_Click();
+    // The import control is not part of this build: the command says so.
+    void mnuImportUser_Click();
     void mnuConnectServer_Click();
     void mnuConnectToThisTalvoServer_Click();
     // The View items: a view other than the current one builds the tree for it.
