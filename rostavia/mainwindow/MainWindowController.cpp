@@ -145,6 +145,15 @@ void MainWindowController::selectNode(const QModelIndex& node)
     m_treeSelection.setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
 }
 
+void MainWindowController::returnToListedNode()
+{
+    // A right-click may have moved the selection, and the Action menu with it, away from
+    // the node the grid lists.
+    selectNode(m_nodeCurrent);
+    if (const std::shared_ptr<classRSV> tag = m_tree.tag(m_nodeCurrent))
+        m_menus.checkMenus(*tag);
+}
+
 void MainWindowController::addSearchResult()
 {
     const QModelIndex node = m_builder.addSearchResult();
@@ -198,8 +207,7 @@ void MainWindowController::mnuSearch_Click()
         if (!state.fDialogCanceled)
             addSearchResult();
         else
-            // A right-click may have moved the selection away from the node the grid lists.
-            selectNode(m_nodeCurrent);
+            returnToListedNode();
     });
 }
 
@@ -276,6 +284,7 @@ void MainWindowController::mnuConnectToThisTalvoServer_Click()
                 // The grid fill took the splash down, unless the new tree had no node to list.
                 splash().splashOff();
             } else {
+                returnToListedNode();
                 tellConnectFailed(server);
             }
         });

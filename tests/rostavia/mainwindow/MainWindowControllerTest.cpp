@@ -103,11 +103,14 @@ TEST_F(MainWindowControllerTest, SearchListsTheMatchesOfTheStartNodeUnderTheSear
 
 TEST_F(MainWindowControllerTest, CancelledSearchPutsTheSelectionBackOnTheListedNode)
 {
-    controller.tvMain_RightClick(node(QStringLiteral("WestDD")));
+    controller.tvMain_RightClick(node(locationKey(QStringLiteral("East AMIS (AMIS)"))));
     whenShown([] { searchDialog().editor().cancel(); });
     controller.mnuSearch_Click();
     EXPECT_EQ(selectedKey(), talvo1Key);
     EXPECT_FALSE(node(QStringLiteral("nodeSearchResults")).isValid());
+    // The Action menu follows the selection back.
+    EXPECT_FALSE(controller.menus().mnuLocationView.isEnabled());
+    EXPECT_TRUE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
 }
 
 TEST_F(MainWindowControllerTest, ConnectToThisServerSwitchesToTheNodesServer)
@@ -126,9 +129,16 @@ TEST_F(MainWindowControllerTest, ConnectToThisServerSwitchesToTheNodesServer)
 TEST_F(MainWindowControllerTest, ServerThatCannotBeReachedLeavesThePreviousOneConnected)
 {
     const QString before = rememberedServer().value_or(QString());
+    const QString amis = locationKey(QStringLiteral("East AMIS (AMIS)"));
+    leftClick(amis);
+    const QStringList listed = listedAliases();
     controller.tvMain_RightClick(node(QStringLiteral("{TALVO9}(nodeHomeServer)-TALVO9")));
     controller.mnuConnectToThisTalvoServer_Click();
 
+    // The tree goes back to the node whose subscribers the grid still lists.
+    EXPECT_EQ(selectedKey(), amis);
+    EXPECT_EQ(listedAliases(), listed);
+    EXPECT_FALSE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
     EXPECT_EQ(programState().strCurrentServer, talvo1);
     EXPECT_EQ(programState().connTalvo.state(), db::ObjectState::Open);
     EXPECT_EQ(rememberedServer().value_or(QString()), before);
