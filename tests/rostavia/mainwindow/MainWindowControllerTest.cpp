@@ -113,6 +113,46 @@ TEST_F(MainWindowControllerTest, CancelledSearchPutsTheSelectionBackOnTheListedN
     EXPECT_TRUE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
 }
 
+TEST_F(MainWindowControllerTest, CancelledSearchKeepsItsEditsButNotForTheListedResults)
+{
+    whenShown([] {
+        SearchEditor& editor = searchDialog().editor();
+        editor.setTicked(0, true);
+        editor.setValue(0, QStringLiteral("b*"));
+        editor.ok();
+    });
+    controller.mnuSearch_Click();
+    const QStringList found = listedAliases();
+    ASSERT_FALSE(found.isEmpty());
+
+    controller.tvMain_RightClick(node(QStringLiteral("WestDD")));
+    whenShown([] {
+        SearchEditor& editor = searchDialog().editor();
+        editor.setValue(0, QStringLiteral("e*"));
+        editor.setTicked(3, true);
+        editor.cancel();
+    });
+    controller.mnuSearch_Click();
+
+    // The results node lists and offers what it did before the cancelled search.
+    leftClick(QStringLiteral("nodeSearchResults"));
+    EXPECT_EQ(controller.tree().text(controller.selectedNode()), talvo1 + myLoadString(1001));
+    EXPECT_EQ(listedAliases(), found);
+    EXPECT_FALSE(controller.menus().mnuSearch.isEnabled());
+    EXPECT_FALSE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
+    EXPECT_FALSE(controller.grid().multiSelect());
+
+    // The next Search shows the edits made before the Cancel.
+    leftClick(talvo1Key);
+    whenShown([] {
+        SearchEditor& editor = searchDialog().editor();
+        EXPECT_EQ(editor.value(0), QStringLiteral("e*"));
+        EXPECT_TRUE(editor.isTicked(3));
+        editor.cancel();
+    });
+    controller.mnuSearch_Click();
+}
+
 TEST_F(MainWindowControllerTest, ConnectToThisServerSwitchesToTheNodesServer)
 {
     controller.tvMain_RightClick(node(QStringLiteral("{TALVO3}(nodeHomeServer)-West")));
