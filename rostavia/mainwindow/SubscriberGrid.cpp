@@ -152,6 +152,28 @@ void SubscriberGrid::pressRow(int row)
     });
 }
 
+void SubscriberGrid::pressRowForPopup(int row)
+{
+    pressRow(row);
+    if (row < 0)
+        return;
+    const QItemSelectionModel::SelectionFlags selection =
+        selectedRows().contains(row) ? QItemSelectionModel::NoUpdate
+                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    m_selection.setCurrentIndex(m_model.index(row, 0), selection);
+}
+
+int SubscriberGrid::rowForKeyboardPopup()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    const int current = m_selection.currentIndex().row();
+    const int row = rows.contains(current) ? current : rows.first();
+    pressRow(row);
+    return row;
+}
+
 QString SubscriberGrid::subscriberPageAddress() const
 {
     const db::Recordset& rs = programState().rsSubscribers;
