@@ -12,12 +12,25 @@
 namespace talvo::rostavia::test {
 namespace {
 
-using MainWindowControllerTest = MainWindowFixture;
-
 QString splashText()
 {
     return splash().findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
 }
+
+class MainWindowControllerTest : public MainWindowFixture {
+protected:
+    // Search from the selected node, confirmed with an alias pattern.
+    void searchByAlias(const QString& pattern)
+    {
+        whenShown([pattern] {
+            SearchEditor& editor = searchDialog().editor();
+            editor.setTicked(0, true);
+            editor.setValue(0, pattern);
+            editor.ok();
+        });
+        controller.mnuSearch_Click();
+    }
+};
 
 TEST_F(MainWindowControllerTest, LoadingSelectsTheConnectedServerAndListsItsSubscribers)
 {
@@ -80,13 +93,7 @@ TEST_F(MainWindowControllerTest, RefreshReturnsToTheSelectedNodeWhenItStillExist
 
 TEST_F(MainWindowControllerTest, SearchListsTheMatchesOfTheStartNodeUnderTheSearchResultsNode)
 {
-    whenShown([] {
-        SearchEditor& editor = searchDialog().editor();
-        editor.setTicked(0, true);
-        editor.setValue(0, QStringLiteral("b*"));
-        editor.ok();
-    });
-    controller.mnuSearch_Click();
+    searchByAlias(QStringLiteral("b*"));
 
     EXPECT_EQ(selectedKey(), QStringLiteral("nodeSearchResults"));
     EXPECT_EQ(controller.tree().text(controller.selectedNode()), talvo1 + myLoadString(1001));
@@ -115,13 +122,7 @@ TEST_F(MainWindowControllerTest, CancelledSearchPutsTheSelectionBackOnTheListedN
 
 TEST_F(MainWindowControllerTest, CancelledSearchKeepsItsEditsButNotForTheListedResults)
 {
-    whenShown([] {
-        SearchEditor& editor = searchDialog().editor();
-        editor.setTicked(0, true);
-        editor.setValue(0, QStringLiteral("b*"));
-        editor.ok();
-    });
-    controller.mnuSearch_Click();
+    searchByAlias(QStringLiteral("b*"));
     const QStringList found = listedAliases();
     ASSERT_FALSE(found.isEmpty());
 
