@@ -20,6 +20,17 @@ const QString withoutRelayAccounts = QStringLiteral(" AND s.Alias NOT LIKE 'KOBA
 const QString nodeIdStatement = QStringLiteral(
     "SELECT DISTINCT RemoteNodeId from vw_Subscriber_Global WHERE RemoteNodeId IS NOT NULL ORDER BY RemoteNodeId");
 
+// The index of the search field of the column; none for a column no field searches.
+std::optional<std::size_t> fieldIndexOf(const QString& column)
+{
+    const auto& fields = searchFields();
+    const auto field =
+        std::find_if(fields.begin(), fields.end(), [&column](const SearchField& f) { return f.column == column; });
+    if (field == fields.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(field - fields.begin());
+}
+
 // The condition for reading: each "?" shown as its value in quotes.
 QString readableCondition(const BoundSql& condition)
 {
@@ -52,20 +63,6 @@ const std::array<SearchField, searchFieldCount>& searchFields()
     }};
     return fields;
 }
-
-namespace {
-
-std::optional<std::size_t> fieldIndexOf(const QString& column)
-{
-    const auto& fields = searchFields();
-    const auto field =
-        std::find_if(fields.begin(), fields.end(), [&column](const SearchField& f) { return f.column == column; });
-    if (field == fields.end())
-        return std::nullopt;
-    return static_cast<std::size_t>(field - fields.begin());
-}
-
-} // namespace
 
 SearchEditor::SearchEditor(QObject* parent) : QObject(parent)
 {
