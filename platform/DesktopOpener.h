@@ -21,7 +21,7 @@ public:
     using Handler = std::function<bool(const Request&)>;
 
     // Opens an address or a file (a plain path is taken as a local file) with the
-    // desktop's handler; true when the handler could be started.
+    // desktop's handler; false when no handler on this computer takes it.
     static bool openTarget(const QString& target);
     // Starts the program with the arguments, detached; true when it started.
     static bool startProgram(const QString& program, const QStringList& arguments);

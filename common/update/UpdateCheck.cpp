@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace talvo {
 namespace {
@@ -28,8 +29,6 @@ const QString downloadsListPath = QStringLiteral("/SiteList/AllDownloads/AllDown
 const QString updateHookFile = QStringLiteral("test.bat");
 const QString userAgent = QStringLiteral("HTTP Generic");
 
-// Scheme and host at the start of a home page address.
-constexpr int sitePrefixLength = 30;
 constexpr int minimumDocumentLength = 10;
 constexpr int minimumVersionLength = 4;
 constexpr int paddedPartDigits = 4;
@@ -89,9 +88,30 @@ QString padVersionPart(const QString& part)
     return digits.rightJustified(paddedPartDigits, QLatin1Char('0'));
 }
 
-QString entryKey(const QString& strHomePage, const QString& strExtra)
+// A home page address cut into the site (scheme and host, with any port) and the page's
+// path on it; nothing when the address names no site.
+struct HomePage {
+    QString site;
+    QString path;
+};
+
+std::optional<HomePage> splitHomePage(const QString& strHomePage)
 {
-    const QString key = QStringLiteral("^") + strHomePage.mid(sitePrefixLength) + QStringLiteral("^ifram_a");
+    const QString schemeEnd = QStringLiteral("://");
+    const qsizetype hostStart = strHomePage.indexOf(schemeEnd);
+    if (hostStart <= 0)
+        return std::nullopt;
+    const qsizetype pathStart = strHomePage.indexOf(QLatin1Char('/'), hostStart + schemeEnd.size());
+    if (pathStart == hostStart + schemeEnd.size())
+        return std::nullopt;
+    if (pathStart < 0)
+        return HomePage{strHomePage, QString()};
+    return HomePage{strHomePage.left(pathStart), strHomePage.mid(pathStart)};
+}
+
+QString entryKey(const QString& path, const QString& strExtra)
+{
+    const QString key = QStringLiteral("^") + path + QStringLiteral("^ifram_a");
     return strExtra.size() >= 2 ? strExtra + key : key;
 }
 
@@ -175,13 +195,13 @@ void checkForUpdatedVersion_Foreground(const QString& strHomePage, const QString
 
 QString getLatestVersion(const QString& strHomePage, const QString& strExtra)
 {
-    if (strHomePage.size() < sitePrefixLength)
+    const std::optional<HomePage> homePage = splitHomePage(strHomePage);
+    if (!homePage)
         return {};
-    const QString document =
-        getUrlText(strHomePage.left(sitePrefixLength) + downloadsListPath, INTERNET_OPEN_TYPE_PRECONFIG);
+    const QString document = getUrlText(homePage->site + downloadsListPath, INTERNET_OPEN_TYPE_PRECONFIG);
     if (document.size() < minimumDocumentLength)
         return {};
-    return PadVersionString(versionAfterEntry(document, entryKey(strHomePage, strExtra)));
+    return PadVersionString(versionAfterEntry(document, entryKey(homePage->path, strExtra)));
 }
 
 QString getUrlText(const QString& strUrl, qint32 nAccessType)

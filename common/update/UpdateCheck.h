@@ -10,10 +10,8 @@ namespace talvo {
 inline constexpr qint32 INTERNET_OPEN_TYPE_PRECONFIG = 0; // the system's proxy settings
 inline constexpr qint32 INTERNET_OPEN_TYPE_DIRECT = 1;
 
-// The tools web site, scheme and host: the registry value "ToolsSiteAddress" of the
-// main program's key, or the maker's site. The update check takes the first 30
-// characters of a home page address as the site, so an address set here must have
-// exactly 30 characters.
+// The tools web site, scheme and host (a port may follow the host): the registry value
+// "ToolsSiteAddress" of the main program's key, or the maker's site.
 QString toolsSiteAddress();
 // The main program's home page on the tools web site.
 QString rostaviaHomePage();
@@ -30,8 +28,9 @@ void checkForUpdatedVersion_Background(const QString& strHomePage, const QString
 void checkForUpdatedVersion_Foreground(const QString& strHomePage, const QString& strExtra,
                                        const QString& strOwnVersion = Module::versionText());
 
-// The padded latest version of the program from the site's downloads list; empty when
-// the list cannot be fetched or holds no readable version for the program.
+// The padded latest version of the program from the downloads list of the home page's
+// site (its scheme and host); empty when the address names no site, or the list cannot
+// be fetched or holds no readable version for the program.
 QString getLatestVersion(const QString& strHomePage, const QString& strExtra);
 
 // The whole document at the address as text; empty on any failure.

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QUuid>
@@ -137,25 +138,45 @@ Dictionary GetCommandLine(const QString& commandLine)
 
 Dictionary GetCommandLine()
 {
-    return GetCommandLine(commandLineOf(QCoreApplication::arguments().mid(1)));
+    return GetCommandLine(commandLineOf(typedArguments()));
 }
 
-void LaunchInternetExplorer(const QString& strPath, bool fUseBrowser)
+QStringList typedArguments()
+{
+    // The kernel's record of the command line: each argument ends with a NUL.
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    if (!commandLine.open(QIODevice::ReadOnly)) {
+        oLog().log(QStringLiteral("The command line cannot be read (%1); Qt's own options are not among the "
+                                  "arguments checked")
+                       .arg(commandLine.errorString()),
+                   LogLevel::Warning, QStringLiteral("[mdlUtilities]typedArguments"));
+        return QCoreApplication::arguments().mid(1);
+    }
+    QByteArray text = commandLine.readAll();
+    if (text.endsWith('\0'))
+        text.chop(1);
+    const QList<QByteArray> arguments = text.split('\0');
+    QStringList typed;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        typed.append(QFile::decodeName(arguments.at(i)));
+    return typed;
+}
+
+bool LaunchInternetExplorer(const QString& strPath, bool fUseBrowser)
 {
     static BrowserLauncher launcher;
-    launcher.launch(strPath, fUseBrowser);
+    return launcher.launch(strPath, fUseBrowser);
 }
 
-void BrowserLauncher::launch(const QString& strPath, bool fUseBrowser)
+bool BrowserLauncher::launch(const QString& strPath, bool fUseBrowser)
 {
     if (m_browserCommand.program.isEmpty())
         m_browserCommand = registeredBrowser();
     // Without a registered browser the report goes to the desktop's handler as well.
-    if (!fUseBrowser || m_browserCommand.program.isEmpty()) {
-        platform::DesktopOpener::openTarget(strPath);
-        return;
-    }
-    platform::DesktopOpener::startProgram(m_browserCommand.program, m_browserCommand.arguments + QStringList{strPath});
+    if (!fUseBrowser || m_browserCommand.program.isEmpty())
+        return platform::DesktopOpener::openTarget(strPath);
+    return platform::DesktopOpener::startProgram(m_browserCommand.program,
+                                                 m_browserCommand.arguments + QStringList{strPath});
 }
 
 BrowserLauncher::BrowserCommand BrowserLauncher::registeredBrowser()

@@ -35,15 +35,20 @@ Dictionary GetCommandLine(const QString& commandLine);
 // The switches the process was started with.
 Dictionary GetCommandLine();
 
+// The arguments the process was started with as they were typed, less the program
+// itself. Qt takes its own options (-reverse, -style and the like) out of the
+// application's arguments; these still hold them.
+QStringList typedArguments();
+
 // Opens a report (fUseBrowser) in the registered browser, or an address or a file in
-// the desktop's handler.
-void LaunchInternetExplorer(const QString& strPath, bool fUseBrowser);
+// the desktop's handler; false when no browser or handler could be started for it.
+bool LaunchInternetExplorer(const QString& strPath, bool fUseBrowser);
 
 // What LaunchInternetExplorer does, with the registered browser command kept for the
 // life of the object once it has been found.
 class BrowserLauncher {
 public:
-    void launch(const QString& strPath, bool fUseBrowser);
+    bool launch(const QString& strPath, bool fUseBrowser);
 
 private:
     struct BrowserCommand {

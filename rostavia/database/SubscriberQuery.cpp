@@ -1,8 +1,8 @@
 #include "rostavia/database/SubscriberQuery.h"
 
 #include "common/error/ErrorHandler.h"
-#include "common/localize/Localize.h"
 #include "rostavia/startup/ProgramState.h"
+#include "rostavia/startup/SubscriberTypes.h"
 
 namespace talvo::rostavia {
 namespace {
@@ -14,16 +14,6 @@ const QString agencyClientKey = QStringLiteral("CosObjectId1");
 const QString agencyAdminKey = QStringLiteral("CosObjectId2");
 
 const QString orderByText = QStringLiteral(" ORDER BY s.Alias ");
-
-// Text numbers of the plural type names, in the order the default condition lists them.
-constexpr int fullSubscribers = 1042;
-constexpr int internetSubscribers = 1048;
-constexpr int dominoSubscribers = 1123;
-constexpr int amisSubscribers = 1016;
-constexpr int bridgeSubscribers = 1023;
-constexpr int vpimSubscribers = 1121;
-constexpr int trustedInternetSubscribers = 1211;
-constexpr int pellanNetworkingSubscribers = 1215;
 
 QString viewColumns(bool bridgeNetworking)
 {
@@ -55,31 +45,23 @@ QString dialingDomainFrom(bool viewsSupported)
                           "INNER JOIN DtmfAccessId d ON s.SubscriberObjectId = d.ParentObjectId AND d.IsPrimaryId = 1 ");
 }
 
-// The type number the current language's tables give the plural type name.
-QString subscriberTypeNumber(int textNumber)
+// Types are compared by number: names come from a language file, which may give two
+// types one name.
+QString typeTerm(SubscriberTypeNumber type, const QString& after)
 {
-    const QString name = myLoadString(textNumber);
-    const Dictionary& types = programState().dictSubscriberTypes;
-    if (!types.exists(name))
-        raiseFailure(invalidArgumentError, QStringLiteral("No subscriber type is named ") + name);
-    return QString::number(types.item(name).toInt());
-}
-
-QString typeTerm(int textNumber, const QString& after)
-{
-    return QStringLiteral("s.SubscriberType = ") + subscriberTypeNumber(textNumber) + after;
+    return QStringLiteral("s.SubscriberType = ") + QString::number(type) + after;
 }
 
 QString defaultTypeCondition(const ProgramState& state)
 {
     const QString orText = QStringLiteral(" OR ");
-    QString condition = typeTerm(fullSubscribers, orText) + typeTerm(internetSubscribers, orText)
-                        + typeTerm(dominoSubscribers, orText) + typeTerm(amisSubscribers, orText);
+    QString condition = typeTerm(fullSubscriber, orText) + typeTerm(internetSubscriber, orText)
+                        + typeTerm(dominoSubscriber, orText) + typeTerm(amisSubscriber, orText);
     if (state.fBridgeNetworking)
-        condition += typeTerm(bridgeSubscribers, orText);
-    condition += typeTerm(vpimSubscribers, orText) + typeTerm(trustedInternetSubscribers, QStringLiteral(" "));
+        condition += typeTerm(bridgeSubscriber, orText);
+    condition += typeTerm(vpimSubscriber, orText) + typeTerm(trustedInternetSubscriber, QStringLiteral(" "));
     if (state.fViewsSupported && state.fTypeTenLocations)
-        condition += QStringLiteral("OR (") + typeTerm(pellanNetworkingSubscribers, QStringLiteral(" AND "))
+        condition += QStringLiteral("OR (") + typeTerm(pellanNetworkingSubscriber, QStringLiteral(" AND "))
                      + QStringLiteral("s.Alias NOT LIKE 'KOBAR[_]%') ");
     return condition;
 }

@@ -2,11 +2,13 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
+#include "common/module/Module.h"
 #include "common/splash/frmSplash.h"
-#include "common/util/Utilities.h"
 #include "platform/EventPump.h"
+#include "platform/MessageBoxService.h"
 #include "rostavia/database/LocationDeletion.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
+#include "rostavia/mainwindow/BrowserOpening.h"
 #include "rostavia/mainwindow/LastUsedServer.h"
 #include "rostavia/mainwindow/WebAdministration.h"
 #include "rostavia/mainwindow/dlgSearch.h"
@@ -143,6 +145,15 @@ void MainWindowController::selectNode(const QModelIndex& node)
     m_treeSelection.setCurrentIndex(node, QItemSelectionModel::ClearAndSelect);
 }
 
+void MainWindowController::returnToListedNode()
+{
+    // A right-click may have moved the selection, and the Action menu with it, away from
+    // the node the grid lists.
+    selectNode(m_nodeCurrent);
+    if (const std::shared_ptr<classRSV> tag = m_tree.tag(m_nodeCurrent))
+        m_menus.checkMenus(*tag);
+}
+
 void MainWindowController::addSearchResult()
 {
     const QModelIndex node = m_builder.addSearchResult();
@@ -196,9 +207,19 @@ void MainWindowController::mnuSearch_Click()
         if (!state.fDialogCanceled)
             addSearchResult();
         else
-            // A right-click may have moved the selection away from the node the grid lists.
-            selectNode(m_nodeCurrent);
+            returnToListedNode();
     });
+}
+
+void MainWindowController::mnuImportUser_Click()
+{
+    const QString text = QStringLiteral("Import User is not part of this build; nothing was changed.");
+    oLog().log(text, LogLevel::Warning, formTag("mnuImportUser_Click"));
+    platform::MessageBoxRequest request;
+    request.text = text;
+    request.title = Module::name();
+    request.icon = platform::MessageIcon::Information;
+    platform::MessageBoxService::ask(request);
 }
 
 bool MainWindowController::connectTo(const QString& server)
@@ -263,6 +284,7 @@ void MainWindowController::mnuConnectToThisTalvoServer_Click()
                 // The grid fill took the splash down, unless the new tree had no node to list.
                 splash().splashOff();
             } else {
+                returnToListedNode();
                 tellConnectFailed(server);
             }
         });
@@ -294,7 +316,7 @@ void MainWindowController::mnuLocationView_Click()
                                                              tag->strDialingDomain(), QStringLiteral("%01%0709%3A"));
             if (address.isEmpty())
                 raiseFailure(invalidCall, QStringLiteral("No web administration address for the server ") + server);
-            LaunchInternetExplorer(address, false);
+            openInBrowser(address, false);
         });
     });
 }

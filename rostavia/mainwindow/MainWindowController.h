@@ -58,6 +58,8 @@ public:
 
     void mnuRefresh_Click();
     void mnuSearch_Click();
+    // The import control is not part of this build: the command says so.
+    void mnuImportUser_Click();
     void mnuConnectServer_Click();
     void mnuConnectToThisTalvoServer_Click();
     // The View items: a view other than the current one builds the tree for it.
@@ -76,6 +78,8 @@ private:
     // Raises a failure for an index that is no node.
     std::shared_ptr<classRSV> tagOf(const QModelIndex& node) const;
     void selectNode(const QModelIndex& node);
+    // The selection and the Action menu go back to the node whose subscribers the grid lists.
+    void returnToListedNode();
     void addSearchResult();
     // Opens the server's database; only once it is open does the program leave the
     // connected server for it, probe it and show its network.

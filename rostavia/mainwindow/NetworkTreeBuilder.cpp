@@ -446,24 +446,26 @@ void NetworkTreeBuilder::setNodesSQLString(const QModelIndex& node)
 
 QModelIndex NetworkTreeBuilder::addSearchResult()
 {
-    const std::shared_ptr<classRSV>& request = programState().oSearchRequest();
+    // The node lists the search as it was confirmed: later searches, cancelled ones too,
+    // change the request but not the node's copy of it.
+    const std::shared_ptr<classRSV> search = programState().oSearchRequest()->detachedCopy();
     QModelIndex node;
     Routine routine(QStringLiteral("addSearchResult"), ErrorForm::Unbounded);
     routine.run([&] {
         routine.step([&] {
             node = m_tree.findNode(searchResultsKey);
             if (!node.isValid())
-                node = m_tree.add(m_tree.findNode(rootKey), searchResultsKey, {}, searchImage, request);
+                node = m_tree.add(m_tree.findNode(rootKey), searchResultsKey, {}, searchImage, search);
         });
-        routine.step([&] { m_tree.setText(node, request->strSearchLevel() + myLoadString(searchResultsText)); });
-        routine.step([&] { m_tree.setTag(node, request); });
-        // The search stays within the node it started from; a new search replaces the old limit.
-        if (const std::optional<Condition> level = levelCondition(*request, request->strSearchLevel())) {
-            Dictionary& conditions = request->dictWhereClauses();
+        routine.step([&] { m_tree.setText(node, search->strSearchLevel() + myLoadString(searchResultsText)); });
+        routine.step([&] { m_tree.setTag(node, search); });
+        // The search stays within the node it started from.
+        if (const std::optional<Condition> level = levelCondition(*search, search->strSearchLevel())) {
+            Dictionary& conditions = search->dictWhereClauses();
             conditions.remove(level->key);
             addCondition(conditions, *level);
         }
-        request->setTypeOfNode(nodetypeSearchResults);
+        search->setTypeOfNode(nodetypeSearchResults);
         setNodesSQLString(node);
     });
     return node;

@@ -30,8 +30,8 @@ public:
     void setNodesSQLString(const QModelIndex& node);
 
     // Makes or reuses the search-results node under the root for the program's search
-    // request, which becomes its tag: the level condition of the node the search started
-    // from is added, the request becomes a search-results request and its statement is
+    // request: a copy of the request becomes its tag, with the level condition of the
+    // node the search started from added, as a search-results request with its statement
     // built. Returns the node.
     QModelIndex addSearchResult();
 

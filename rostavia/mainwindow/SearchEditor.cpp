@@ -1,11 +1,11 @@
 #include "rostavia/mainwindow/SearchEditor.h"
 
 #include "common/error/ErrorHandler.h"
-#include "common/localize/Localize.h"
 #include "common/util/Utilities.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/startup/GlobalVariables.h"
 #include "rostavia/startup/ProgramState.h"
+#include "rostavia/startup/SubscriberTypes.h"
 
 #include <algorithm>
 
@@ -13,13 +13,6 @@ namespace talvo::rostavia {
 namespace {
 
 const QString databaseWildcard = QStringLiteral("%");
-const QString anyTypeNumber = QStringLiteral("-1");
-
-// Names of the types whose numbers the rules test, looked up in the type table.
-constexpr int bridgeSubscribers = 1023;
-constexpr int pellanNetworkingSubscribers = 1215;
-constexpr qint16 anyType = -1;
-constexpr qint16 fullSubscriber = 1;
 
 // Gateway relay accounts are never listed as subscribers of their type.
 const QString withoutRelayAccounts = QStringLiteral(" AND s.Alias NOT LIKE 'KOBAR[_]%'");
@@ -27,10 +20,15 @@ const QString withoutRelayAccounts = QStringLiteral(" AND s.Alias NOT LIKE 'KOBA
 const QString nodeIdStatement = QStringLiteral(
     "SELECT DISTINCT RemoteNodeId from vw_Subscriber_Global WHERE RemoteNodeId IS NOT NULL ORDER BY RemoteNodeId");
 
-std::optional<qint16> typeNumberOf(int textNumber)
+// The index of the search field of the column; none for a column no field searches.
+std::optional<std::size_t> fieldIndexOf(const QString& column)
 {
-    const QVariant number = programState().dictSubscriberTypes.item(myLoadString(textNumber));
-    return number.isValid() ? std::optional<qint16>(static_cast<qint16>(number.toInt())) : std::nullopt;
+    const auto& fields = searchFields();
+    const auto field =
+        std::find_if(fields.begin(), fields.end(), [&column](const SearchField& f) { return f.column == column; });
+    if (field == fields.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(field - fields.begin());
 }
 
 // The condition for reading: each "?" shown as its value in quotes.
@@ -89,18 +87,19 @@ void SearchEditor::activate()
 {
     Routine routine(QStringLiteral("[dlgSearch]Form_Activate"), ErrorForm::Bounded);
     routine.run([&] {
-        m_conditions = programState().oSearchRequest()->dictWhereClauses();
+        if (!m_shownBefore) {
+            restoreSearch();
+            m_shownBefore = true;
+        }
         m_bridgeRowsShown = programState().fBridgeNetworking;
         m_nodeIds.clear();
-        if (m_bridgeRowsShown)
+        if (m_bridgeRowsShown) {
             routine.step([&] { fillNodeIdList(); });
-
-        // The fields are set straight, so that the copy keeps its conditions while
-        // restoreSearch ticks them again in their stored order.
-        m_ticked.fill(false);
-        m_values.fill(anyCharacters);
-        if (!restoreSearch())
-            selectType(0);
+            applyTypeRule();
+        } else {
+            // Rows that are not shown search for nothing.
+            untick({legacyMailboxField, remoteNodeIdField});
+        }
     });
     emit changed();
 }
@@ -161,29 +160,29 @@ void SearchEditor::pickNode(int index)
 void SearchEditor::reset()
 {
     resetValues();
-    for (std::size_t field = 0; field < searchFieldCount; ++field) {
-        m_ticked[field] = false;
-        applyTick(field);
-    }
+    for (std::size_t field = 0; field < searchFieldCount; ++field)
+        untick({field});
     emit changed();
 }
 
 void SearchEditor::ok()
 {
-    if (m_ticked.at(subscriberTypeField) && value(subscriberTypeField) == anyTypeNumber) {
-        m_ticked[subscriberTypeField] = false;
-        applyTick(subscriberTypeField);
+    if (m_ticked.at(subscriberTypeField) && selectedTypeNumber() == anySubscriberType)
+        untick({subscriberTypeField});
+    // The request's field conditions become the dialog's, with the database's wildcard;
+    // any other condition of the request stays.
+    Dictionary& request = programState().oSearchRequest()->dictWhereClauses();
+    for (const SearchField& field : searchFields())
+        request.remove(field.column);
+    for (const auto& [key, item] : m_conditions.entries()) {
+        BoundSql condition = item.value<BoundSql>();
+        const std::optional<std::size_t> field = fieldIndexOf(key);
+        if (field && searchFields().at(*field).comparison == Comparison::Like) {
+            for (QVariant& value : condition.values)
+                value = value.toString().replace(anyCharacters, databaseWildcard);
+        }
+        request.add(key, QVariant::fromValue(condition));
     }
-    for (const SearchField& field : searchFields()) {
-        if (field.comparison != Comparison::Like || !m_conditions.exists(field.column))
-            continue;
-        BoundSql condition = m_conditions.item(field.column).value<BoundSql>();
-        for (QVariant& value : condition.values)
-            value = value.toString().replace(anyCharacters, databaseWildcard);
-        m_conditions.replace(field.column, QVariant::fromValue(condition));
-    }
-    // The search-results node shares the request's dictionary: it is filled in place.
-    programState().oSearchRequest()->dictWhereClauses() = m_conditions;
     programState().fDialogCanceled = false;
     emit changed();
     emit finished();
@@ -210,12 +209,15 @@ void SearchEditor::applyTick(std::size_t field)
 void SearchEditor::applyTypeRule()
 {
     const std::optional<qint16> number = selectedTypeNumber();
-    m_bridgeRowsEnabled = number
-                          && (*number == anyType || *number == fullSubscriber
-                              || number == typeNumberOf(bridgeSubscribers));
-    if (m_bridgeRowsEnabled)
-        return;
-    for (const std::size_t field : {legacyMailboxField, remoteNodeIdField}) {
+    m_bridgeRowsEnabled =
+        number && (*number == anySubscriberType || *number == fullSubscriber || *number == bridgeSubscriber);
+    if (!m_bridgeRowsEnabled)
+        untick({legacyMailboxField, remoteNodeIdField});
+}
+
+void SearchEditor::untick(std::initializer_list<std::size_t> fields)
+{
+    for (const std::size_t field : fields) {
         m_ticked[field] = false;
         applyTick(field);
     }
@@ -256,7 +258,7 @@ std::optional<BoundSql> SearchEditor::conditionOf(std::size_t field) const
         if (!number)
             return std::nullopt;
         BoundSql condition{column + QStringLiteral(" = ?"), {*number}};
-        if (number == typeNumberOf(pellanNetworkingSubscribers))
+        if (*number == pellanNetworkingSubscriber)
             condition.text += withoutRelayAccounts;
         return condition;
     }
@@ -283,35 +285,25 @@ void SearchEditor::fillNodeIdList()
     rs.close();
 }
 
-bool SearchEditor::restoreSearch()
+void SearchEditor::restoreSearch()
 {
-    bool typeRestored = false;
-    const Dictionary stored = m_conditions;
-    for (const auto& [key, item] : stored.entries()) {
-        const auto& fields = searchFields();
-        const auto field = std::find_if(fields.begin(), fields.end(),
-                                        [&key](const SearchField& f) { return f.column == key; });
-        if (field == fields.end())
-            continue; // a level condition
-        const auto index = static_cast<std::size_t>(field - fields.begin());
-        if (restoreField(index, item.value<BoundSql>()))
-            typeRestored = typeRestored || index == subscriberTypeField;
-        else
-            m_conditions.remove(key);
+    for (const auto& [key, item] : programState().oSearchRequest()->dictWhereClauses().entries()) {
+        // Level conditions are not the dialog's.
+        if (const std::optional<std::size_t> field = fieldIndexOf(key))
+            restoreField(*field, item.value<BoundSql>());
     }
-    return typeRestored;
 }
 
-bool SearchEditor::restoreField(std::size_t field, const BoundSql& condition)
+void SearchEditor::restoreField(std::size_t field, const BoundSql& condition)
 {
     if (condition.values.isEmpty())
-        return false;
+        return;
     const QVariant stored = condition.values.first();
     if (field == subscriberTypeField) {
         const auto type = std::find_if(m_types.begin(), m_types.end(),
                                        [&stored](const SubscriberType& t) { return t.number == stored.toInt(); });
         if (type == m_types.end())
-            return false;
+            return;
         m_selectedType = static_cast<int>(type - m_types.begin());
     } else if (searchFields().at(field).comparison == Comparison::Like) {
         m_values[field] = stored.toString().replace(databaseWildcard, anyCharacters);
@@ -320,7 +312,6 @@ bool SearchEditor::restoreField(std::size_t field, const BoundSql& condition)
     }
     m_ticked[field] = true;
     applyTick(field);
-    return true;
 }
 
 } // namespace talvo::rostavia

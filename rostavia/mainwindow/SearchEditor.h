@@ -33,10 +33,11 @@ constexpr std::size_t remoteNodeIdField = 7;
 const std::array<SearchField, searchFieldCount>& searchFields();
 
 // What the search dialog does, without its widgets: the ticked fields and their values
-// become the conditions of a working copy of the program's search request, which OK
-// hands to the request and Cancel drops. Every showing starts again from the request,
-// so the dialog always shows what the request holds. Values travel as bound values;
-// "*" turns into the database's wildcard when the search is confirmed.
+// become the dialog's conditions, which OK hands to the program's search request. The
+// dialog starts from the request's conditions and then keeps its ticks, values and
+// conditions from one showing to the next, also after Cancel, which leaves the request
+// alone. Values travel as bound values; "*" turns into the database's wildcard when the
+// search is confirmed.
 class SearchEditor : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +48,9 @@ public:
 
     // The type names in the current language, every value back to "*".
     void loadLanguage();
-    // The dialog is shown: starts from a copy of the request's conditions and, with
-    // bridge networking, lists the connected server's node serial numbers.
+    // The dialog is shown. The first time, the fields of the request's conditions are
+    // ticked. With bridge networking the connected server's node serial numbers are
+    // listed; without it the bridge rows are cleared.
     void activate();
 
     bool isTicked(std::size_t field) const { return m_ticked.at(field); }
@@ -64,7 +66,7 @@ public:
     bool bridgeRowsShown() const { return m_bridgeRowsShown; }
     bool bridgeRowsEnabled() const { return m_bridgeRowsEnabled; }
 
-    // The working copy: condition key to BoundSql.
+    // The ticked fields' conditions: column name to BoundSql, in the order ticked.
     const Dictionary& conditions() const { return m_conditions; }
     // The conditions for reading, each in parentheses, joined with AND.
     QString buildWhereClause() const;
@@ -73,7 +75,7 @@ public:
     void setValue(std::size_t field, const QString& text);
     void chooseType(int index);
     void pickNode(int index);
-    // Every field back to "*", unticked; other conditions stay.
+    // Every field back to "*", unticked.
     void reset();
     void ok();
     void cancel();
@@ -91,20 +93,23 @@ private:
 
     void applyTick(std::size_t field);
     void applyTypeRule();
+    void untick(std::initializer_list<std::size_t> fields);
     void changeValue(std::size_t field, const QString& text);
     void selectType(int index);
     void resetValues();
     std::optional<BoundSql> conditionOf(std::size_t field) const;
     std::optional<qint16> selectedTypeNumber() const;
     void fillNodeIdList();
-    bool restoreSearch();
-    bool restoreField(std::size_t field, const BoundSql& condition);
+    // Ticks the fields of the request's conditions, in their stored order.
+    void restoreSearch();
+    void restoreField(std::size_t field, const BoundSql& condition);
 
     QList<SubscriberType> m_types;
     int m_selectedType = -1;
     QStringList m_nodeIds;
     std::array<bool, searchFieldCount> m_ticked{};
     std::array<QString, searchFieldCount> m_values;
+    bool m_shownBefore = false;
     bool m_bridgeRowsShown = false;
     bool m_bridgeRowsEnabled = true;
     Dictionary m_conditions;

@@ -11,6 +11,10 @@ namespace {
 
 constexpr int listDelayMs = 100;
 
+constexpr int selectServer = 1066;
+constexpr int selectServerOfDomain = 1067;
+constexpr int closingParenthesis = 1014;
+
 constexpr int serversFound = 1002;
 constexpr int attemptCaption = 1020;
 constexpr int noServersFound = 1052;
@@ -35,6 +39,13 @@ ServerSelection::ServerSelection(const QString& domain, ServerLister listServers
     m_listTimer.setInterval(listDelayMs);
     connect(&m_listTimer, &QTimer::timeout, this, &ServerSelection::listServersOnFirstTick);
     m_listTimer.start();
+}
+
+QString ServerSelection::caption() const
+{
+    if (strCurrentDomain.isEmpty())
+        return myLoadString(selectServer);
+    return myLoadString(selectServerOfDomain) + strCurrentDomain + myLoadString(closingParenthesis);
 }
 
 QString ServerSelection::confirmCaption() const

@@ -35,6 +35,9 @@ public:
     // Sorted without regard to case.
     const QStringList& servers() const { return m_servers; }
     const QString& status() const { return m_status; }
+    // "Select Talvo Server (Domain: <domain>)", or without the domain part while the
+    // domain is unknown.
+    QString caption() const;
     QString confirmCaption() const;
     bool confirmEnabled() const { return m_confirmEnabled; }
     bool cancelEnabled() const { return m_cancelEnabled; }

@@ -7,6 +7,7 @@
 #include "common/util/Utilities.h"
 #include "platform/MessageBoxService.h"
 #include "rostavia/database/GlobalSubscriberDeletion.h"
+#include "rostavia/mainwindow/BrowserOpening.h"
 #include "rostavia/startup/ProgramState.h"
 
 #include <QDir>
@@ -292,7 +293,7 @@ void SubscriberActions::offerReport(const Command& command, const QString& repor
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(report.toUtf8()) < 0)
         raiseFailure(75, QStringLiteral("The report could not be written to ") + path);
     file.close();
-    LaunchInternetExplorer(path, true);
+    openInBrowser(path, true);
 }
 
 void SubscriberActions::tellAboutReplication(const QString& subject, const QString& server)

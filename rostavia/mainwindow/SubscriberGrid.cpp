@@ -3,11 +3,12 @@
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/splash/frmSplash.h"
-#include "common/util/Utilities.h"
 #include "platform/EventPump.h"
 #include "rostavia/database/HiddenColumns.h"
+#include "rostavia/mainwindow/BrowserOpening.h"
 #include "rostavia/mainwindow/WebAdministration.h"
 #include "rostavia/startup/ProgramState.h"
+#include "rostavia/startup/SubscriberTypes.h"
 #include "rostavia/startup/classColumns.h"
 
 #include <QSet>
@@ -29,16 +30,6 @@ const QString subscribersUnreadable =
 const QString subscriberTypeKey = QStringLiteral("SubscriberType");
 const QString homeServerKey = QStringLiteral("HomeServer");
 const QString directoryIdKey = QStringLiteral("DirectoryID");
-
-struct SubscriberTypeText {
-    qint32 code;
-    int textNumber;
-};
-
-// The plural type names shown in place of the stored type codes.
-constexpr SubscriberTypeText subscriberTypeTexts[] = {
-    {1, 1042}, {2, 1048}, {3, 1123}, {5, 1016}, {7, 1023}, {8, 1121}, {9, 1211}, {10, 1215},
-};
 
 // A field without a definition keeps its name as caption and is shown unless the
 // result hides it.
@@ -161,6 +152,28 @@ void SubscriberGrid::pressRow(int row)
     });
 }
 
+void SubscriberGrid::pressRowForPopup(int row)
+{
+    pressRow(row);
+    if (row < 0)
+        return;
+    const QItemSelectionModel::SelectionFlags selection =
+        selectedRows().contains(row) ? QItemSelectionModel::NoUpdate
+                                       : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    m_selection.setCurrentIndex(m_model.index(row, 0), selection);
+}
+
+int SubscriberGrid::rowForKeyboardPopup()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    const int current = m_selection.currentIndex().row();
+    const int row = rows.contains(current) ? current : rows.first();
+    pressRow(row);
+    return row;
+}
+
 QString SubscriberGrid::subscriberPageAddress() const
 {
     const db::Recordset& rs = programState().rsSubscribers;
@@ -177,7 +190,7 @@ void SubscriberGrid::openSubscriberPage()
         QString address;
         routine.step([&] { address = subscriberPageAddress(); });
         if (!address.isEmpty())
-            routine.step([&] { LaunchInternetExplorer(address, false); });
+            routine.step([&] { openInBrowser(address, false); });
     });
 }
 
@@ -203,10 +216,11 @@ void SubscriberGrid::showSubscriberTypeTexts()
     const int column = m_model.columnIndex(subscriberTypeKey);
     if (column < 0)
         return;
-    // Read anew each time, so that a change of language shows without a new query.
+    // The plural type names in place of the stored numbers, read anew each time, so that
+    // a change of language shows without a new query.
     QHash<qint32, QString> texts;
-    for (const SubscriberTypeText& type : subscriberTypeTexts)
-        texts.insert(type.code, myLoadString(type.textNumber));
+    for (const SubscriberTypeName& type : subscriberTypeNames)
+        texts.insert(type.number, myLoadString(type.stringId));
     m_model.setValueTexts(column, texts);
 }
 

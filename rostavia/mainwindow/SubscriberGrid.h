@@ -54,6 +54,14 @@ public:
     // A mouse button pressed on a row (0 for the first record): that record becomes the
     // recordset's current row. -1 (the header) leaves the current row as it was.
     void pressRow(int row);
+    // The right button pressed on a row: besides, the row becomes the grid's current row
+    // and, unless it is one of the selected rows, the only selected one, so that the
+    // popup's commands act on what the grid shows selected.
+    void pressRowForPopup(int row);
+    // The popup is asked for from the keyboard: it acts on the selected rows. The current
+    // row if it is selected, else the first selected row, becomes the recordset's current
+    // row; that row, or -1 when no row is selected.
+    int rowForKeyboardPopup();
     // The current subscriber's page of its server's web administration; empty without a
     // current subscriber or when its home server is no valid host name.
     QString subscriberPageAddress() const;

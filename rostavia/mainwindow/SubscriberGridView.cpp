@@ -2,8 +2,11 @@
 
 #include "rostavia/mainwindow/SubscriberGrid.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 
 namespace talvo::rostavia {
 namespace {
@@ -12,11 +15,34 @@ namespace {
 // of a list that may hold a whole dialing domain.
 constexpr int rowsSizedToContents = 100;
 
+// A header whose sorted column shows the style's up indicator for an ascending order
+// and its down indicator for a descending one; a plain header hands the style the
+// indicators the other way round.
+class SortOrderHeader final : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (option->sortIndicator != QStyleOptionHeader::None)
+            option->sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
+                                                                               : QStyleOptionHeader::SortDown;
+    }
+};
+
+bool isMenuKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Menu || (event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier);
+}
+
 } // namespace
 
 SubscriberGridView::SubscriberGridView(SubscriberGrid& grid, QWidget* parent) : QTableView(parent), m_grid(grid)
 {
     setObjectName(QStringLiteral("vsflexgridSubscribers"));
+    setHorizontalHeader(new SortOrderHeader(Qt::Horizontal, this));
     setModel(&grid.model());
     // The grid's own selection, so that the commands count the rows selected here.
     QItemSelectionModel* viewSelection = selectionModel();
@@ -47,13 +73,42 @@ SubscriberGridView::SubscriberGridView(SubscriberGrid& grid, QWidget* parent) : 
 void SubscriberGridView::mousePressEvent(QMouseEvent* event)
 {
     // Below the last row there is no row: the current one stays.
-    m_grid.pressRow(rowAt(qRound(event->position().y())));
+    const int row = rowAt(qRound(event->position().y()));
     if (event->button() == Qt::RightButton) {
-        // The selection stays as it is: the popup acts on it.
+        m_grid.pressRowForPopup(row);
         emit popupRequested(event->globalPosition().toPoint());
         return;
     }
+    m_grid.pressRow(row);
     QTableView::mousePressEvent(event);
+}
+
+void SubscriberGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (!isMenuKey(*event)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    requestPopupForSelection();
+}
+
+void SubscriberGridView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A press of the right button has opened the popup already.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        requestPopupForSelection();
+    event->accept();
+}
+
+void SubscriberGridView::requestPopupForSelection()
+{
+    const int row = m_grid.rowForKeyboardPopup();
+    if (row < 0)
+        return;
+    const QModelIndex index = model()->index(row, columnAt(0));
+    scrollTo(index);
+    emit popupRequested(viewport()->mapToGlobal(visualRect(index).bottomLeft()));
 }
 
 void SubscriberGridView::showHiddenColumns()

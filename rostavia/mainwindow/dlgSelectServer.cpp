@@ -22,8 +22,6 @@ namespace {
 constexpr int serverLabel = 1068;
 constexpr int cancelCaption = 1010;
 constexpr int refreshCaption = 1108;
-constexpr int captionStart = 1067;
-constexpr int captionEnd = 1014;
 
 QPointer<dlgSelectServer>& loadedDialog()
 {
@@ -48,7 +46,7 @@ dlgSelectServer::dlgSelectServer(ServerSelection::ServerLister listServers, QWid
 
 void dlgSelectServer::dlgSelectServer_ControlInit()
 {
-    setWindowTitle(myLoadString(captionStart) + m_selection.strCurrentDomain + myLoadString(captionEnd));
+    setWindowTitle(m_selection.caption());
     Label1->setText(myLoadString(serverLabel));
     cmdCancel->setText(myLoadString(cancelCaption));
     cmdRefresh->setText(myLoadString(refreshCaption));

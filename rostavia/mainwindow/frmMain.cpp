@@ -163,6 +163,7 @@ void frmMain::bindCommands()
     on(menus.mnuViewBridge, [&controller] { controller.chooseView(ViewMode::Bridge); });
     on(menus.mnuViewAgency, [&controller] { controller.chooseView(ViewMode::Agency); });
     on(menus.mnuSearch, [&controller] { controller.mnuSearch_Click(); });
+    on(menus.mnuImportUser, [&controller] { controller.mnuImportUser_Click(); });
     on(menus.mnuConnectToThisTalvoServer, [&controller] { controller.mnuConnectToThisTalvoServer_Click(); });
     on(menus.mnuLocationView, [&controller] { controller.mnuLocationView_Click(); });
     on(menus.mnuLocationDelete, [&controller] { controller.mnuLocationDelete_Click(); });

@@ -4,9 +4,9 @@
 #include "common/localize/Localize.h"
 #include "common/module/Module.h"
 #include "common/registry/RegistryAPI.h"
-#include "common/util/Utilities.h"
 #include "rostavia/startup/ColumnDefinitions.h"
 #include "rostavia/startup/ProgramState.h"
+#include "rostavia/startup/SubscriberTypes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,11 +20,6 @@ struct NumberedText {
     int stringId;
 };
 
-// SubscriberType numbers with the string ids of their plural names, in menu order.
-constexpr NumberedText subscriberTypes[] = {
-    {-1, 1110}, {1, 1042}, {2, 1048}, {3, 1123}, {5, 1016}, {7, 1023}, {8, 1121}, {9, 1211}, {10, 1215},
-};
-
 // DestinationType numbers of delivery locations with the string ids of their names.
 constexpr NumberedText locationTypes[] = {
     {1, 1134}, {2, 1135}, {5, 1136}, {7, 1137}, {8, 1138}, {9, 1212}, {10, 1213},
@@ -35,11 +30,25 @@ const QString rostaviaKey = QStringLiteral("Software\\Ardentel\\Rostavia");
 const QString reportsFolderName = QStringLiteral("REPORTS");
 constexpr int fileAccessError = 75;
 
-Dictionary subscriberTypeTable()
+// Type names in the current language to their numbers. A language file may give two
+// types one name; the later one is then listed under its name and number, so that no
+// type drops out of the lists.
+Dictionary subscriberTypeTable(const Routine& routine)
 {
     Dictionary table;
-    for (const NumberedText& type : subscriberTypes)
-        setDictItem(table, myLoadString(type.stringId), QVariant::fromValue(type.number));
+    for (const SubscriberTypeName& type : subscriberTypeNames) {
+        const QString name = myLoadString(type.stringId);
+        QString key = name;
+        while (table.exists(key))
+            key += QStringLiteral(" (%1)").arg(type.number);
+        if (key != name)
+            routine.log().log(QStringLiteral("Subscriber type %1 has the name \"%2\" of type %3 (text %4); it is "
+                                             "listed as \"%5\"")
+                                  .arg(QString::number(type.number), name, table.item(name).toString(),
+                                       QString::number(type.stringId), key),
+                              LogLevel::Warning, routine.tag());
+        table.add(key, QVariant::fromValue(qint16{type.number}));
+    }
     return table;
 }
 
@@ -84,7 +93,7 @@ void initGlobalVariables()
     Routine routine(QStringLiteral("[mdlInitialize]initGlobalVariables"), ErrorForm::BoundedWithStep);
     routine.run([&] {
         routine.step([&] { state.dictColumnDefinitions = initializeSubscriberColumns(); });
-        routine.step([&] { state.dictSubscriberTypes = subscriberTypeTable(); });
+        routine.step([&] { state.dictSubscriberTypes = subscriberTypeTable(routine); });
         routine.step([&] { state.replaceWSInfo(std::make_unique<WSInfo>()); });
         routine.step([&] {
             state.strCurrentServer = getRegistryValue(HKEY_LOCAL_MACHINE, rostaviaKey, QStringLiteral("TalvoServer"),

@@ -48,7 +48,7 @@ public:
     WSInfo& oWSInfo();
     void replaceWSInfo(std::unique_ptr<WSInfo> facts) { m_oWSInfo = std::move(facts); }
 
-    // The search request, which the search-results node also holds as its tag.
+    // The search request; the search-results node holds a copy of it as its tag.
     const std::shared_ptr<classRSV>& oSearchRequest();
 
 private:

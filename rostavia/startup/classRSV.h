@@ -27,6 +27,15 @@ enum enumNodeType : qint32 {
 // others hold too, and the getters hand out the stored dictionary itself.
 class classRSV {
 public:
+    // A copy with dictionaries of its own: changing either leaves the other as it was.
+    std::shared_ptr<classRSV> detachedCopy() const
+    {
+        auto copy = std::make_shared<classRSV>(*this);
+        copy->setDictWhereClauses(dictWhereClauses());
+        copy->setDictColumnsHidden(dictColumnsHidden());
+        return copy;
+    }
+
     // Delivery-location node: the location's DestinationType, 0 for a primary location.
     void setNLocationType(qint16 type) { m_nLocationType = type; }
     qint16 nLocationType() const { return m_nLocationType; }

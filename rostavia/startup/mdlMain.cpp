@@ -206,7 +206,7 @@ void quietly(void (*part)())
 
 StartupOptions StartupOptions::ofThisProcess()
 {
-    return {commandLineOf(QCoreApplication::arguments().mid(1)), QCoreApplication::applicationName()};
+    return {commandLineOf(typedArguments()), QCoreApplication::applicationName()};
 }
 
 void Main()

@@ -94,7 +94,8 @@ TEST(StringTableTest, DeliverableTablesParseWithinTheirRanges)
         int first;
         int last;
     };
-    for (const Table& expected : {Table{"Rostavia.tsv", 1000, 1365}, Table{"TalvoObjectControl.tsv", 1000, 1275},
+    // Rostavia's texts added after 1215 are numbered from 1300 up.
+    for (const Table& expected : {Table{"Rostavia.tsv", 1000, 1399}, Table{"TalvoObjectControl.tsv", 1000, 1275},
                                   Table{"TalvoDirImport.tsv", 1000, 1103}}) {
         SCOPED_TRACE(expected.file);
         const QString path = QStringLiteral(TALVO_SOURCE_DIR "/resources/strings/") + QLatin1String(expected.file);

@@ -11,7 +11,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -30,12 +29,10 @@ using platform::MessageIcon;
 const QString downloadsListPath = QStringLiteral("/SiteList/AllDownloads/AllDownloads.XML");
 const QString homePagePath = QStringLiteral("/Applications/Talvo/RSV/RSV.html");
 
-// The site prefix the check cuts from a home page address: an address on the local
-// port, made up to 30 characters with a folder name.
+// A site on the local port: scheme, host and port, as long as they happen to be.
 QString siteAddressOnPort(quint16 port)
 {
-    const QString origin = QStringLiteral("http://127.0.0.1:%1/").arg(port);
-    return origin + QString(30 - origin.size(), QLatin1Char('t'));
+    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 // A tools web site on the loopback interface that serves one downloads list.
@@ -63,7 +60,7 @@ private:
         m_request.clear();
         ++m_requests;
 
-        const bool known = path == QUrl(address()).path().toUtf8() + downloadsListPath.toUtf8();
+        const bool known = path == downloadsListPath.toUtf8();
         const QByteArray body = known ? m_downloadsList : QByteArrayLiteral("Not found");
         socket->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
                       + QByteArray("Content-Type: text/xml\r\nConnection: close\r\nContent-Length: ")
@@ -152,11 +149,10 @@ protected:
 TEST_F(UpdateCheckTest, TheHomePageIsOnTheConfiguredSite)
 {
     EXPECT_EQ(toolsSiteAddress(), QStringLiteral("https://tools.ardentel.example"));
-    EXPECT_EQ(toolsSiteAddress().size(), 30);
     EXPECT_EQ(rostaviaHomePage(), QStringLiteral("https://tools.ardentel.example") + homePagePath);
 
-    EXPECT_EQ(configureSite(QStringLiteral("https://tools.example.invalid1")),
-              QStringLiteral("https://tools.example.invalid1") + homePagePath);
+    EXPECT_EQ(configureSite(QStringLiteral("https://updates.example.invalid:8443")),
+              QStringLiteral("https://updates.example.invalid:8443") + homePagePath);
 }
 
 TEST_F(UpdateCheckTest, ComparesTheLatestVersionOnTheDownloadsListWithItsOwn)
@@ -183,7 +179,8 @@ TEST_F(UpdateCheckTest, ComparesTheLatestVersionOnTheDownloadsListWithItsOwn)
         std::optional<LocalToolsSite> site;
         if (c.downloadsList)
             site.emplace(*c.downloadsList);
-        const QString homePage = configureSite(site ? site->address() : deadSiteAddress());
+        const QString siteAddress = site ? site->address() : deadSiteAddress();
+        const QString homePage = configureSite(siteAddress);
 
         checkForUpdatedVersion_Foreground(homePage, QString(), QStringLiteral("2.2.5"));
 
@@ -193,7 +190,7 @@ TEST_F(UpdateCheckTest, ComparesTheLatestVersionOnTheDownloadsListWithItsOwn)
         EXPECT_EQ(shown[0].icon, MessageIcon::None);
         if (c.expectedText == newerText) {
             EXPECT_EQ(shown[0].text,
-                      newerText + homePage.left(30) + ".  Click OK to open the application home page now");
+                      newerText + siteAddress + ".  Click OK to open the application home page now");
             EXPECT_EQ(shown[0].title, QStringLiteral("Updated version is available"));
             EXPECT_EQ(shown[0].buttons, MessageButtons::OkCancel);
         } else {
@@ -201,7 +198,7 @@ TEST_F(UpdateCheckTest, ComparesTheLatestVersionOnTheDownloadsListWithItsOwn)
             EXPECT_EQ(shown[0].buttons, MessageButtons::Ok);
         }
         if (c.expectedText == unableText) {
-            EXPECT_EQ(shown[0].text, unableText + homePage.left(30));
+            EXPECT_EQ(shown[0].text, unableText + siteAddress);
         }
     }
 }
@@ -240,8 +237,9 @@ TEST_F(UpdateCheckTest, LooksUpTheEntryOfTheExtraKeyWhenOneIsGiven)
     EXPECT_EQ(getLatestVersion(homePage, QStringLiteral("B")), QStringLiteral("0002.0002.0005"));
     EXPECT_EQ(site.requests(), 2);
 
-    // Too short to hold a site and a path: nothing is fetched.
-    EXPECT_EQ(getLatestVersion(homePage.left(29), QString()), QString());
+    // An address that names no site: nothing is fetched.
+    for (const QString& siteless : {homePagePath, QStringLiteral("http:///Applications/Talvo/RSV/RSV.html")})
+        EXPECT_EQ(getLatestVersion(siteless, QString()), QString()) << siteless.toStdString();
     EXPECT_EQ(site.requests(), 2);
 }
 

@@ -1,12 +1,17 @@
 #include "common/localize/Localize.h"
+#include "common/util/Utilities.h"
 #include "platform/SingleInstance.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/database/mdlTalvo.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
 #include "tests/rostavia/main/MainFixture.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
+
+#include <iostream>
 
 namespace talvo::rostavia::test {
 namespace {
@@ -58,6 +63,33 @@ TEST_F(StartUp, RepeatedSwitchEndsTheProgram)
     installHost();
 
     EXPECT_EXIT(Main(options), ::testing::ExitedWithCode(1), "");
+}
+
+// Qt takes its own options out of the application's arguments before start-up reads them,
+// so a test program started again with such options shows what start-up would check.
+TEST(StartupCommandLine, IsTheLineAsTypedWithTheOptionsQtTookOut)
+{
+    const char* childMark = "TALVO_PRINT_STARTUP_COMMAND_LINE";
+    if (qEnvironmentVariableIsSet(childMark)) {
+        std::cout << "Qt left: " << QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')).toStdString()
+                  << "\nchecked: " << StartupOptions::ofThisProcess().commandLine.toStdString() << "\n";
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(childMark), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    const QString filter = QStringLiteral("--gtest_filter=StartupCommandLine.*");
+    child.start(QCoreApplication::applicationFilePath(),
+                {filter, QStringLiteral("/ignore"), QStringLiteral("-reverse"), QStringLiteral("-reverse")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+
+    // The test framework takes its own option out as well.
+    EXPECT_TRUE(output.contains(QStringLiteral("Qt left: /ignore\n"))) << output.toStdString();
+    const QString typed = filter + QStringLiteral(" /ignore -reverse -reverse");
+    ASSERT_TRUE(output.contains(QStringLiteral("checked: ") + typed + QLatin1Char('\n'))) << output.toStdString();
+    EXPECT_EQ(parseCommandLine(typed).repeatedSwitch, QStringLiteral("reverse"));
 }
 
 TEST_F(StartUp, VersionGateOnTheInstalledServer)

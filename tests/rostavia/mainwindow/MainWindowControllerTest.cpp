@@ -12,12 +12,25 @@
 namespace talvo::rostavia::test {
 namespace {
 
-using MainWindowControllerTest = MainWindowFixture;
-
 QString splashText()
 {
     return splash().findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
 }
+
+class MainWindowControllerTest : public MainWindowFixture {
+protected:
+    // Search from the selected node, confirmed with an alias pattern.
+    void searchByAlias(const QString& pattern)
+    {
+        whenShown([pattern] {
+            SearchEditor& editor = searchDialog().editor();
+            editor.setTicked(0, true);
+            editor.setValue(0, pattern);
+            editor.ok();
+        });
+        controller.mnuSearch_Click();
+    }
+};
 
 TEST_F(MainWindowControllerTest, LoadingSelectsTheConnectedServerAndListsItsSubscribers)
 {
@@ -80,13 +93,7 @@ TEST_F(MainWindowControllerTest, RefreshReturnsToTheSelectedNodeWhenItStillExist
 
 TEST_F(MainWindowControllerTest, SearchListsTheMatchesOfTheStartNodeUnderTheSearchResultsNode)
 {
-    whenShown([] {
-        SearchEditor& editor = searchDialog().editor();
-        editor.setTicked(0, true);
-        editor.setValue(0, QStringLiteral("b*"));
-        editor.ok();
-    });
-    controller.mnuSearch_Click();
+    searchByAlias(QStringLiteral("b*"));
 
     EXPECT_EQ(selectedKey(), QStringLiteral("nodeSearchResults"));
     EXPECT_EQ(controller.tree().text(controller.selectedNode()), talvo1 + myLoadString(1001));
@@ -103,11 +110,48 @@ TEST_F(MainWindowControllerTest, SearchListsTheMatchesOfTheStartNodeUnderTheSear
 
 TEST_F(MainWindowControllerTest, CancelledSearchPutsTheSelectionBackOnTheListedNode)
 {
-    controller.tvMain_RightClick(node(QStringLiteral("WestDD")));
+    controller.tvMain_RightClick(node(locationKey(QStringLiteral("East AMIS (AMIS)"))));
     whenShown([] { searchDialog().editor().cancel(); });
     controller.mnuSearch_Click();
     EXPECT_EQ(selectedKey(), talvo1Key);
     EXPECT_FALSE(node(QStringLiteral("nodeSearchResults")).isValid());
+    // The Action menu follows the selection back.
+    EXPECT_FALSE(controller.menus().mnuLocationView.isEnabled());
+    EXPECT_TRUE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
+}
+
+TEST_F(MainWindowControllerTest, CancelledSearchKeepsItsEditsButNotForTheListedResults)
+{
+    searchByAlias(QStringLiteral("b*"));
+    const QStringList found = listedAliases();
+    ASSERT_FALSE(found.isEmpty());
+
+    controller.tvMain_RightClick(node(QStringLiteral("WestDD")));
+    whenShown([] {
+        SearchEditor& editor = searchDialog().editor();
+        editor.setValue(0, QStringLiteral("e*"));
+        editor.setTicked(3, true);
+        editor.cancel();
+    });
+    controller.mnuSearch_Click();
+
+    // The results node lists and offers what it did before the cancelled search.
+    leftClick(QStringLiteral("nodeSearchResults"));
+    EXPECT_EQ(controller.tree().text(controller.selectedNode()), talvo1 + myLoadString(1001));
+    EXPECT_EQ(listedAliases(), found);
+    EXPECT_FALSE(controller.menus().mnuSearch.isEnabled());
+    EXPECT_FALSE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
+    EXPECT_FALSE(controller.grid().multiSelect());
+
+    // The next Search shows the edits made before the Cancel.
+    leftClick(talvo1Key);
+    whenShown([] {
+        SearchEditor& editor = searchDialog().editor();
+        EXPECT_EQ(editor.value(0), QStringLiteral("e*"));
+        EXPECT_TRUE(editor.isTicked(3));
+        editor.cancel();
+    });
+    controller.mnuSearch_Click();
 }
 
 TEST_F(MainWindowControllerTest, ConnectToThisServerSwitchesToTheNodesServer)
@@ -126,9 +170,16 @@ TEST_F(MainWindowControllerTest, ConnectToThisServerSwitchesToTheNodesServer)
 TEST_F(MainWindowControllerTest, ServerThatCannotBeReachedLeavesThePreviousOneConnected)
 {
     const QString before = rememberedServer().value_or(QString());
+    const QString amis = locationKey(QStringLiteral("East AMIS (AMIS)"));
+    leftClick(amis);
+    const QStringList listed = listedAliases();
     controller.tvMain_RightClick(node(QStringLiteral("{TALVO9}(nodeHomeServer)-TALVO9")));
     controller.mnuConnectToThisTalvoServer_Click();
 
+    // The tree goes back to the node whose subscribers the grid still lists.
+    EXPECT_EQ(selectedKey(), amis);
+    EXPECT_EQ(listedAliases(), listed);
+    EXPECT_FALSE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
     EXPECT_EQ(programState().strCurrentServer, talvo1);
     EXPECT_EQ(programState().connTalvo.state(), db::ObjectState::Open);
     EXPECT_EQ(rememberedServer().value_or(QString()), before);
@@ -210,6 +261,43 @@ TEST_F(MainWindowControllerTest, ViewThisLocationOpensTheLocationsPage)
         EXPECT_EQ(opened[0], QStringLiteral("http://talvo1/Web/SA/FrameASP/") + page + QStringLiteral("?Id=%01%0709%3A")
                                  + QString::fromLatin1(QUrl::toPercentEncoding(objectId))
                                  + QStringLiteral("&NavWidth=205"));
+    }
+}
+
+TEST_F(MainWindowControllerTest, PageThatNothingCanOpenIsReportedAndLogged)
+{
+    openSucceeds = false;
+    const struct {
+        const char* routine;
+        std::function<void()> open;
+    } cases[] = {
+        {"[frmMain]mnuLocationView_Click",
+         [this] {
+             controller.tvMain_RightClick(node(locationKey(QStringLiteral("East AMIS (AMIS)"))));
+             controller.mnuLocationView_Click();
+         }},
+        {"[frmMain]vsflexgridSubscribers_DblClick",
+         [this] {
+             controller.grid().pressRow(1);
+             controller.grid().openSubscriberPage();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.routine);
+        opened.clear();
+        const qsizetype logBefore = newLogText().size();
+
+        c.open();
+
+        ASSERT_EQ(opened.size(), 1);
+        const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, myLoadString(1320) + opened[0]);
+        EXPECT_EQ(shown[0].icon, platform::MessageIcon::Exclamation);
+        const QString logged = newLogText().mid(logBefore);
+        EXPECT_TRUE(logged.contains(QLatin1String(c.routine))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("No browser or desktop handler could open ") + opened[0]))
+            << logged.toStdString();
     }
 }
 

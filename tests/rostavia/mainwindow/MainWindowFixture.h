@@ -31,7 +31,7 @@ protected:
         platform::MessageBoxService::script({});
         platform::DesktopOpener::setHandler([this](const platform::DesktopOpener::Request& request) {
             opened.append(request.target);
-            return true;
+            return openSucceeds;
         });
         ProcessEnd::setEnding([] { throw ProgramEnded{}; });
         ProgramState& state = programState();
@@ -98,6 +98,8 @@ protected:
 
     MainWindowController controller;
     QStringList opened;
+    // Whether the desktop finds a handler for what is opened.
+    bool openSucceeds = true;
 };
 
 } // namespace talvo::rostavia::test

@@ -427,17 +427,37 @@ TEST_F(NetworkTreeBuilderTest, SearchResultsStayWithinTheNodeTheSearchStartedOn)
         EXPECT_EQ(node.row(), tree.rowCount(node.parent()) - 1) << "after the root's other children";
         EXPECT_EQ(tree.text(node), c.text);
         EXPECT_EQ(tree.image(node), QStringLiteral("imgSmallSearch"));
-        EXPECT_EQ(tree.tag(node), request) << "the request itself is the node's tag";
-        EXPECT_EQ(request->TypeOfNode(), nodetypeSearchResults);
-        EXPECT_EQ(conditionsOf(*request), c.conditions);
-        EXPECT_EQ(aliasesOf(request->strSQL(), programState().connTalvo), c.aliases);
+        const classRSV& tag = *tree.tag(node);
+        EXPECT_EQ(tag.TypeOfNode(), nodetypeSearchResults);
+        EXPECT_EQ(conditionsOf(tag), c.conditions);
+        EXPECT_EQ(aliasesOf(tag.strSQL(), programState().connTalvo), c.aliases);
     }
+}
+
+TEST_F(NetworkTreeBuilderTest, SearchResultsKeepTheSearchTheyWereMadeWith)
+{
+    build();
+    const std::shared_ptr<classRSV>& request = programState().oSearchRequest();
+    request->dictWhereClauses().add(QStringLiteral("Alias"), QVariant::fromValue(condition("s.Alias LIKE ?", "a%")));
+    primeSearch(tree, tree.findNode(talvo1Key));
+    const QModelIndex node = builder.addSearchResult();
+    const BoundSql statement = tree.tag(node)->strSQL();
+
+    // The next search starts on another node and changes the request.
+    primeSearch(tree, tree.findNode(QStringLiteral("WestDD")));
+    request->dictWhereClauses().replace(QStringLiteral("Alias"),
+                                        QVariant::fromValue(condition("s.Alias LIKE ?", "b%")));
+
+    EXPECT_NE(tree.tag(node), request);
+    EXPECT_EQ(tree.tag(node)->TypeOfNode(), nodetypeSearchResults);
+    EXPECT_EQ(conditionsOf(*tree.tag(node)),
+              (QStringList{"Alias: s.Alias LIKE ? [a%]", "HomeServer: l.HomeServer = ? [TALVO1]"}));
+    EXPECT_EQ(tree.tag(node)->strSQL(), statement);
 }
 
 TEST_F(NetworkTreeBuilderTest, NextSearchReusesTheNodeAndReplacesTheLevelCondition)
 {
     build();
-    const std::shared_ptr<classRSV>& request = programState().oSearchRequest();
     primeSearch(tree, tree.findNode(talvo2Key));
     const QModelIndex first = builder.addSearchResult();
     const int nodes = tree.nodeCount();
@@ -448,8 +468,9 @@ TEST_F(NetworkTreeBuilderTest, NextSearchReusesTheNodeAndReplacesTheLevelConditi
     EXPECT_EQ(second, first);
     EXPECT_EQ(tree.nodeCount(), nodes);
     EXPECT_EQ(tree.text(second), QStringLiteral("TALVO1") + myLoadString(1001));
-    EXPECT_EQ(conditionsOf(*request), QStringList{"HomeServer: l.HomeServer = ? [TALVO1]"});
-    EXPECT_EQ(aliasesOf(request->strSQL(), programState().connTalvo),
+    const classRSV& tag = *tree.tag(second);
+    EXPECT_EQ(conditionsOf(tag), QStringList{"HomeServer: l.HomeServer = ? [TALVO1]"});
+    EXPECT_EQ(aliasesOf(tag.strSQL(), programState().connTalvo),
               aliasesOf(tagOf(talvo1Key).strSQL(), programState().connTalvo));
 
     build();

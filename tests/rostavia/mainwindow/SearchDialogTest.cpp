@@ -57,22 +57,28 @@ TEST_F(SearchDialogTest, ControlsEditTheSearchAndOkCommitsIt)
     EXPECT_EQ(storedCondition(request().dictWhereClauses(), "Alias").values, QList<QVariant>{"n%"});
 }
 
-TEST_F(SearchDialogTest, EscapeCancelsAndTheNextShowingShowsTheRequest)
+TEST_F(SearchDialogTest, EscapeCancelsAndTheNextShowingKeepsTheEdits)
 {
     request().dictWhereClauses().add("LastName", QVariant::fromValue(BoundSql{"s.LastName LIKE ?", {"Sm%"}}));
     dlgSearch& dialog = searchDialog();
     QTimer::singleShot(0, [] {
+        EXPECT_EQ(control<QLineEdit>("txtFieldValue3")->text(), "Sm*");
         typeInto(3, "Jo*");
+        control<QCheckBox>("chkQuery1")->click();
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&searchDialog(), &escape);
     });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_TRUE(programState().fDialogCanceled);
+    EXPECT_EQ(request().dictWhereClauses().keys(), QList<QString>{"LastName"});
     EXPECT_EQ(storedCondition(request().dictWhereClauses(), "LastName").values, QList<QVariant>{"Sm%"});
 
     dialog.show();
     EXPECT_TRUE(control<QCheckBox>("chkQuery3")->isChecked());
-    EXPECT_EQ(control<QLineEdit>("txtFieldValue3")->text(), "Sm*");
+    EXPECT_EQ(control<QLineEdit>("txtFieldValue3")->text(), "Jo*");
+    EXPECT_TRUE(control<QCheckBox>("chkQuery1")->isChecked());
+    EXPECT_EQ(control<QPlainTextEdit>("txtSQLStatement")->toPlainText(),
+              "(s.LastName LIKE 'Jo*')  AND (s.DisplayName LIKE '*') ");
 }
 
 TEST_F(SearchDialogTest, BridgeRowsAreHiddenWithoutBridgeNetworking)

@@ -122,7 +122,7 @@ TEST_F(SearchEditorTest, ApostrophesAndSqlTextStayPartOfTheValue)
     EXPECT_FALSE(newLogText().contains(QStringLiteral("Err.Number"))) << newLogText().toStdString();
 }
 
-TEST_F(SearchEditorTest, CancelLeavesTheRequestAndTheNextShowingStartsFromIt)
+TEST_F(SearchEditorTest, StartsFromTheRequestAndKeepsCancelledEditsForTheNextShowing)
 {
     const BoundSql onTalvo1{"l.HomeServer = ?", {talvo1}};
     const BoundSql aliasPattern{"s.Alias LIKE ?", {"a%"}};
@@ -139,6 +139,7 @@ TEST_F(SearchEditorTest, CancelLeavesTheRequestAndTheNextShowingStartsFromIt)
     EXPECT_TRUE(editor.isTicked(subscriberTypeField));
     EXPECT_EQ(editor.selectedType(), typeIndexOf(editor, pellanNetworkingSubscribers));
     EXPECT_FALSE(editor.bridgeRowsEnabled());
+    EXPECT_EQ(editor.conditions().keys(), (QList<QString>{"Alias", "SubscriberType"}));
 
     editor.setValue(0, "b*");
     editor.chooseType(typeIndexOf(editor, fullSubscribers));
@@ -151,10 +152,17 @@ TEST_F(SearchEditorTest, CancelLeavesTheRequestAndTheNextShowingStartsFromIt)
     EXPECT_EQ(storedCondition(stored, "SubscriberType"), typeTen);
 
     editor.activate();
-    EXPECT_EQ(editor.value(0), "a*");
-    EXPECT_FALSE(editor.isTicked(3));
-    EXPECT_EQ(editor.selectedType(), typeIndexOf(editor, pellanNetworkingSubscribers));
-    EXPECT_EQ(storedCondition(editor.conditions(), "SubscriberType"), typeTen);
+    EXPECT_EQ(editor.value(0), "b*");
+    EXPECT_TRUE(editor.isTicked(3));
+    EXPECT_EQ(editor.value(3), "Smith");
+    EXPECT_EQ(editor.selectedType(), typeIndexOf(editor, fullSubscribers));
+    EXPECT_EQ(editor.buildWhereClause(),
+              "(s.Alias LIKE 'b*')  AND (s.SubscriberType = '1')  AND (s.LastName LIKE 'Smith') ");
+
+    editor.ok();
+    EXPECT_EQ(stored.keys(), (QList<QString>{"HomeServer", "Alias", "SubscriberType", "LastName"}));
+    EXPECT_EQ(storedCondition(stored, "Alias").values, QList<QVariant>{"b%"});
+    EXPECT_EQ(storedCondition(stored, "SubscriberType"), (BoundSql{"s.SubscriberType = ?", {qint16(1)}}));
 }
 
 TEST_F(SearchEditorTest, NodeSerialNumberCountsOnlyOncePicked)
@@ -206,28 +214,36 @@ TEST_F(SearchEditorTest, OtherTypesThanAllFullAndBridgeClearTheBridgeRows)
 TEST_F(SearchEditorTest, ResetClearsTheFieldsButNotTheLevelCondition)
 {
     request().dictWhereClauses().add("HomeServer", QVariant::fromValue(BoundSql{"l.HomeServer = ?", {talvo1}}));
+    request().dictWhereClauses().add("Alias", QVariant::fromValue(BoundSql{"s.Alias LIKE ?", {"n%"}}));
     SearchEditor editor;
     editor.activate();
-    type(editor, 0, "n*");
     editor.chooseType(typeIndexOf(editor, fullSubscribers));
     editor.setTicked(subscriberTypeField, true);
 
     editor.reset();
 
-    EXPECT_EQ(editor.conditions().keys(), QList<QString>{"HomeServer"});
+    EXPECT_TRUE(editor.conditions().isEmpty());
     EXPECT_EQ(editor.value(0), "*");
     EXPECT_EQ(editor.selectedType(), 0);
     for (std::size_t field = 0; field < searchFieldCount; ++field)
         EXPECT_FALSE(editor.isTicked(field)) << field;
+    editor.ok();
+    EXPECT_EQ(request().dictWhereClauses().keys(), QList<QString>{"HomeServer"});
 }
 
 TEST_F(SearchEditorTest, NodeListIsEmptyWithoutBridgeNetworkingOrWhenTheQueryFails)
 {
     SearchEditor editor;
+    editor.activate();
+    type(editor, legacyMailboxField, "555*");
+
+    // On a server without bridge networking the hidden rows search for nothing.
     programState().fBridgeNetworking = false;
     editor.activate();
     EXPECT_FALSE(editor.bridgeRowsShown());
     EXPECT_TRUE(editor.nodeIds().isEmpty());
+    EXPECT_FALSE(editor.isTicked(legacyMailboxField));
+    EXPECT_TRUE(editor.conditions().isEmpty());
 
     programState().fBridgeNetworking = true;
     programState().connTalvo.close();

@@ -34,6 +34,12 @@ protected:
     int finishedCount = 0;
 };
 
+TEST_F(ServerSelectionTest, CaptionNamesTheDomainOnlyWhenItIsKnown)
+{
+    EXPECT_EQ(ServerSelection(QStringLiteral("CORP")).caption(), QStringLiteral("Select Talvo Server (Domain: CORP)"));
+    EXPECT_EQ(ServerSelection(QString()).caption(), QStringLiteral("Select Talvo Server"));
+}
+
 TEST_F(ServerSelectionTest, ListsTheRegisteredServersSortedOnTheTimersFirstTick)
 {
     ServerSelection selection(QStringLiteral("CORP"));

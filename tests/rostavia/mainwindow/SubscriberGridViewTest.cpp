@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 
@@ -114,6 +116,95 @@ TEST_F(GridView, PressingARowMakesItCurrentAndDoubleClickingItOpensItsPage)
     EXPECT_EQ(currentAlias(), talvo1Subscribers.at(1));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.first().contains(QStringLiteral("/SubsFrame.asp?DirID=")));
+}
+
+TEST_F(GridView, TheAscendingSortShowsTheUpIndicator)
+{
+    // Which way the sorted column's indicator points: the rows of its pixels narrow
+    // towards the tip.
+    const auto indicatorPointsUp = [this] {
+        QHeaderView* header = view.horizontalHeader();
+        const int section = column(QStringLiteral("Alias"));
+        const QImage image = header->grab().toImage();
+        const int right = header->sectionViewportPosition(section) + header->sectionSize(section) - 2;
+        QList<int> widths; // dark pixels per row in the section's right end, top to bottom
+        for (int y = 0; y < image.height(); ++y) {
+            int dark = 0;
+            for (int x = right - 14; x < right; ++x)
+                dark += image.pixelColor(x, y).lightness() < 160 ? 1 : 0;
+            if (dark > 0)
+                widths.append(dark);
+        }
+        EXPECT_GE(widths.size(), 2) << "no indicator drawn";
+        return widths.size() >= 2 && widths.first() < widths.last();
+    };
+
+    clickHeader(QStringLiteral("Alias"));
+    ASSERT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_TRUE(indicatorPointsUp());
+
+    clickHeader(QStringLiteral("Alias"));
+    ASSERT_EQ(view.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_FALSE(indicatorPointsUp());
+}
+
+TEST_F(GridView, RightButtonMakesTheRowUnderThePointerTheSelectedOneUnlessItIsSelected)
+{
+    QSignalSpy popups(&view, &SubscriberGridView::popupRequested);
+    const auto rightPressAt = [this](QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at), Qt::RightButton,
+                          Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+
+    // One row at a time: the pressed row replaces the selection.
+    click(view.viewport(), rowCentre(0));
+    rightPressAt(rowCentre(3));
+    EXPECT_EQ(grid.selectedRows(), QList<int>{3});
+    EXPECT_EQ(view.currentIndex().row(), 3);
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(3));
+
+    // Several rows: a press on one of them keeps them all for the popup.
+    grid.setMultiSelect(true);
+    view.clearSelection();
+    click(view.viewport(), rowCentre(0));
+    click(view.viewport(), rowCentre(2));
+    rightPressAt(rowCentre(0));
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{0, 2}));
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(0));
+    rightPressAt(rowCentre(4));
+    EXPECT_EQ(grid.selectedRows(), QList<int>{4});
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(4));
+
+    EXPECT_EQ(popups.count(), 3);
+}
+
+TEST_F(GridView, MenuKeyAndShiftF10OpenThePopupForTheSelectedRows)
+{
+    QSignalSpy popups(&view, &SubscriberGridView::popupRequested);
+    grid.setMultiSelect(true);
+    click(view.viewport(), rowCentre(1));
+    click(view.viewport(), rowCentre(3));
+    // The keyboard moves the current row without selecting it.
+    grid.selection().setCurrentIndex(model().index(5, 0), QItemSelectionModel::NoUpdate);
+
+    QTest::keyClick(&view, Qt::Key_Menu);
+    ASSERT_EQ(popups.count(), 1);
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(1)) << "the first selected row, the current one is not selected";
+    EXPECT_EQ(grid.selectedRows(), (QList<int>{1, 3}));
+
+    grid.selection().setCurrentIndex(model().index(3, 0), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(popups.count(), 2);
+    EXPECT_EQ(currentAlias(), talvo1Subscribers.at(3));
+    const QPoint at = popups.last().first().toPoint();
+    EXPECT_TRUE(view.viewport()->rect().adjusted(0, 0, 1, 1).contains(view.viewport()->mapFromGlobal(at)));
+
+    // F10 alone is no menu key, and without a selected row there is nothing to act on.
+    QTest::keyClick(&view, Qt::Key_F10);
+    view.clearSelection();
+    QTest::keyClick(&view, Qt::Key_Menu);
+    EXPECT_EQ(popups.count(), 2);
 }
 
 TEST_F(GridView, SeveralRowsAreSelectableOnlyInMultiSelectMode)

@@ -35,7 +35,7 @@ TEST_F(dlgSelectServerTest, ControlsShowTheSelection)
     dlgSelectServer& dialog = serverDialog();
     auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lstServers"));
     auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("cmdOk"));
-    EXPECT_EQ(dialog.windowTitle(), text(1067) + programState().oWSInfo().Domain() + text(1014));
+    EXPECT_EQ(dialog.windowTitle(), dialog.selection().caption());
     EXPECT_EQ(list->count(), 0);
     EXPECT_FALSE(ok->isEnabled());
 

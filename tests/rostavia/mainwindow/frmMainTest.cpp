@@ -6,20 +6,26 @@
 #include "tests/rostavia/mainwindow/Screenshot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QTableView>
 
 namespace talvo::rostavia::test {
 namespace {
 
-const QString englishColumns = QStringLiteral("[Subscriber]\nAlias,1040,False,\nDisplayName,0,False,\n");
+// The column definitions the program ships with.
+QByteArray shippedColumns()
+{
+    QFile file(QStringLiteral(TALVO_SOURCE_DIR "/resources/ColumnDefiniations.cfg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class frmMainTest : public DemoNetworkFixture {
 protected:
     frmMainTest()
     {
         platform::MessageBoxService::script({});
-        folder.write(QStringLiteral("ColumnDefiniations.cfg"), englishColumns.toUtf8());
+        folder.write(QStringLiteral("ColumnDefiniations.cfg"), shippedColumns());
         initGlobalVariables();
         // The tables are built anew as at start-up, which then probes the server again.
         programState().strCurrentServer = talvo1;
@@ -64,8 +70,7 @@ TEST_F(frmMainTest, LoadingCaptionsTheWindowAndEndsTheSplash)
 TEST_F(frmMainTest, LanguageSwitchRecaptionsTheWindowAndTheGrid)
 {
     folder.write(QStringLiteral("TSTbrandingres_DEU.lang"),
-                 "1011\t&Datei\n1043\tRostavia-Verwaltung\n1040\tAlias (DE)\n1193\tStandort l\xc3\xb6schen\n");
-    folder.write(QStringLiteral("ColumnDefiniations.cfg"), englishColumns.toUtf8());
+                 "1011\t&Datei\n1043\tRostavia-Verwaltung\n1301\tAlias (DE)\n1193\tStandort l\xc3\xb6schen\n");
     switchLanguage(1031);
 
     EXPECT_EQ(window.controller().menus().mnuFile.text(), QStringLiteral("&Datei"));
@@ -75,10 +80,34 @@ TEST_F(frmMainTest, LanguageSwitchRecaptionsTheWindowAndTheGrid)
     EXPECT_EQ(header(QStringLiteral("Alias")), QStringLiteral("Alias (DE)"));
 }
 
+TEST_F(frmMainTest, ImportUserSaysItIsNotPartOfThisBuild)
+{
+    const qsizetype logBefore = newLogText().size();
+    window.controller().menus().mnuImportUser.trigger();
+
+    const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    const QString text = QStringLiteral("Import User is not part of this build; nothing was changed.");
+    EXPECT_EQ(shown[0].text, text);
+    EXPECT_EQ(shown[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(newLogText().mid(logBefore).contains(QStringLiteral("[frmMain]mnuImportUser_Click")))
+        << newLogText().toStdString();
+    EXPECT_TRUE(newLogText().mid(logBefore).contains(text));
+}
+
 TEST_F(frmMainTest, Screenshot)
 {
     window.resize(1100, 640);
     window.show();
+    auto* grid = window.findChild<QTableView*>(QStringLiteral("vsflexgridSubscribers"));
+    ASSERT_NE(grid, nullptr);
+    QStringList headers;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            headers.append(grid->model()->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(headers, (QStringList{"Alias", "Display Name", "First Name", "Last Name", "Extension", "Home Server",
+                                    "Subscriber Type", "Remote Address", "Talvo Node Serial No", "Legacy Mailbox",
+                                    "Dialing Domain"}));
     EXPECT_TRUE(saveScreenshot(window, QStringLiteral("main-window")));
 }
 

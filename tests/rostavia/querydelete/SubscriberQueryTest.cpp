@@ -1,5 +1,6 @@
 #include "rostavia/database/SubscriberQuery.h"
 
+#include "common/localize/Localize.h"
 #include "server/demo/DemoIds.h"
 #include "tests/rostavia/querydelete/DemoNetworkFixture.h"
 
@@ -150,6 +151,21 @@ TEST_F(SubscriberQuery, BuildsEachNodesStatementAndTheServerRunsIt)
     EXPECT_FALSE(newLogText().contains(QStringLiteral("Err.Number"))) << newLogText().toStdString();
     db::Recordset count = programState().connTalvo.execute(QStringLiteral("SELECT COUNT(*) FROM GlobalSubscriber"));
     EXPECT_EQ(count.fields().item(0).value().toInt(), 23);
+}
+
+TEST_F(SubscriberQuery, TypesThatALanguageNamesAlikeAreAllListed)
+{
+    folder.write(QStringLiteral("TSTbrandingres_DEU.lang"), "1042\tTeilnehmer\n1048\tTeilnehmer\n");
+    setLanguageId(1031);
+    InitalizeLanguages();
+    initGlobalVariables();
+    setLanguageId(1033);
+    InitalizeLanguages();
+    setFlags({true, true, true});
+
+    classRSV tag = tagOf(nodetypeHomeServer, {{"HomeServer", condition("l.HomeServer = ?", talvo1)}});
+
+    EXPECT_EQ(aliasesOf(constructSQLStringForSubscribers(tag), programState().connTalvo), talvo1Subscribers);
 }
 
 TEST_F(SubscriberQuery, AgencyConditionsAreUsedUpAndOtherKeysKept)

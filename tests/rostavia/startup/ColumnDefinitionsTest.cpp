@@ -1,4 +1,5 @@
 #include "rostavia/startup/ColumnDefinitions.h"
+#include "common/localize/Localize.h"
 #include "rostavia/startup/classColumns.h"
 #include "tests/rostavia/startup/StartupFixture.h"
 
@@ -106,11 +107,33 @@ TEST_F(ShippedColumnDefinitions, NameTheColumnsOfTheSubscriberQuery)
 
     const Dictionary definitions = initializeSubscriberColumns();
 
-    const QStringList queryColumns = {"alias", "displayname", "firstname", "lastname", "dtmfaccessid",
-                                      "homeserver", "subscribertype", "remoteaddress", "remotenodeid",
-                                      "legacymailbox", "dialingdomainname", "locationobjectid", "directoryid",
-                                      "subscriberobjectid"};
-    EXPECT_EQ(definitions.keys(), queryColumns);
+    // Every column the administrator sees is headed in words; the ids stay hidden.
+    const QList<std::pair<QString, QString>> columns = {
+        {"alias", "Alias"},
+        {"displayname", "Display Name"},
+        {"firstname", "First Name"},
+        {"lastname", "Last Name"},
+        {"dtmfaccessid", "Extension"},
+        {"homeserver", "Home Server"},
+        {"subscribertype", "Subscriber Type"},
+        {"remoteaddress", "Remote Address"},
+        {"remotenodeid", "Talvo Node Serial No"},
+        {"legacymailbox", "Legacy Mailbox"},
+        {"dialingdomainname", "Dialing Domain"},
+        {"locationobjectid", ""},
+        {"directoryid", ""},
+        {"subscriberobjectid", ""},
+    };
+    QStringList keys;
+    for (const auto& [key, caption] : columns) {
+        keys.append(key);
+        const classColumns column = definitions.item(key).value<classColumns>();
+        EXPECT_EQ(column.fHide(), caption.isEmpty()) << key.toStdString();
+        if (!caption.isEmpty()) {
+            EXPECT_EQ(myLoadString(column.lStringId()), caption) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(definitions.keys(), keys);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "rostavia/startup/GlobalVariables.h"
 
+#include "common/localize/Localize.h"
 #include "common/registry/RegistryAPI.h"
 #include "rostavia/startup/ProgramState.h"
 #include "tests/rostavia/startup/StartupFixture.h"
@@ -30,6 +31,31 @@ TEST_F(GlobalVariables, BuildsTheTypeTablesInTheirOrder)
     const QStringList locationNames = {"", "Talvo", "SMTP", "", "", "AMIS", "", "Bridge", "VPIM",
                                        "Trusted Internet", "Pellan Networking"};
     EXPECT_EQ(state.vLocationTypeNames, locationNames);
+}
+
+TEST_F(GlobalVariables, TypesThatALanguageNamesAlikeAreAllKept)
+{
+    folder.write(QStringLiteral("TSTbrandingres_DEU.lang"),
+                 "1042\tTeilnehmer\n1048\tTeilnehmer\n1123\tTeilnehmer\n");
+    setLanguageId(1031);
+    InitalizeLanguages();
+    initGlobalVariables();
+    setLanguageId(1033);
+    InitalizeLanguages();
+
+    const Dictionary& types = programState().dictSubscriberTypes;
+    const QStringList names = {"All Subscribers", "Teilnehmer", "Teilnehmer (2)", "Teilnehmer (3)",
+                               "AMIS Subscribers", "Bridge Subscribers", "VPIM Subscribers",
+                               "Trusted Internet Subscribers", "Pellan Networking Subscribers"};
+    ASSERT_EQ(types.keys(), names);
+    QList<int> numbers;
+    for (const QString& name : names)
+        numbers.append(types.item(name).toInt());
+    EXPECT_EQ(numbers, (QList<int>{-1, 1, 2, 3, 5, 7, 8, 9, 10}));
+    EXPECT_TRUE(newLogText().contains(
+        QStringLiteral("Subscriber type 2 has the name \"Teilnehmer\" of type 1 (text 1048); it is listed as "
+                       "\"Teilnehmer (2)\"")))
+        << newLogText().toStdString();
 }
 
 TEST_F(GlobalVariables, RebuildingReplacesTheTablesAndForgetsViewsSupport)
