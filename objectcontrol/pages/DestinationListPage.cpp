@@ -29,7 +29,7 @@ const DestinationList DestinationList::classesOfService{
     1158,
     1182,
     1183,
-    1291,
+    1275,
     false,
 };
 
@@ -47,7 +47,7 @@ const DestinationList DestinationList::schedules{
     1159,
     1180,
     1181,
-    1292,
+    1276,
     true,
 };
 

@@ -26,7 +26,7 @@ constexpr int okCaption = 1090;
 constexpr int searchByCaption = 1095;
 constexpr int greetingEntry = 1174;
 constexpr int transferEntry = 1175;
-constexpr int searchFailedText = 1290;
+constexpr int searchFailedText = 1274;
 
 std::optional<ObjectPickerPresenter>& installedPresenter()
 {

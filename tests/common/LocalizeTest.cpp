@@ -94,7 +94,7 @@ TEST(StringTableTest, DeliverableTablesParseWithinTheirRanges)
         int first;
         int last;
     };
-    for (const Table& expected : {Table{"Rostavia.tsv", 1000, 1215}, Table{"TalvoObjectControl.tsv", 1000, 1273},
+    for (const Table& expected : {Table{"Rostavia.tsv", 1000, 1215}, Table{"TalvoObjectControl.tsv", 1000, 1276},
                                   Table{"TalvoDirImport.tsv", 1000, 1061}}) {
         SCOPED_TRACE(expected.file);
         const QString path = QStringLiteral(TALVO_SOURCE_DIR "/resources/strings/") + QLatin1String(expected.file);
