@@ -205,6 +205,12 @@ void addTalvo1(NetworkPlan& network)
 void addTalvo2(NetworkPlan& network)
 {
     network.addServerStandards(talvo2, QStringLiteral("2098"));
+    // A second default for subscribers, and two classes of service of one name.
+    network.classesOfService += {
+        {talvo2, QStringLiteral("nightshift"), QStringLiteral("Default Subscriber Night Shift"), false},
+        {talvo2, QStringLiteral("salesstaff"), QStringLiteral("Sales Staff"), false},
+        {talvo2, QStringLiteral("salesstaffnew"), QStringLiteral("Sales Staff"), false},
+    };
     SubscriberPlan dan =
         person(talvo2, QStringLiteral("dgreen"), QStringLiteral("Dan Green"), 1, QStringLiteral("2002"));
     dan.switchId = 1;
@@ -219,6 +225,8 @@ void addTalvo2(NetworkPlan& network)
     network.handlers += {
         handler(HandlerKind::Call, talvo2, QStringLiteral("helpdeskch"), QStringLiteral("Help Desk"),
                 QStringLiteral("510"), administrator, toGoodbye),
+        handler(HandlerKind::Call, talvo2, QStringLiteral("visitorsdeskch"), QStringLiteral("Visitor's Desk"),
+                QStringLiteral("511"), administrator, toGoodbye),
         handler(HandlerKind::Interview, talvo2, QStringLiteral("feedbackih"), QStringLiteral("Feedback"),
                 QStringLiteral("610"), administrator, toGoodbye),
     };
