@@ -15,11 +15,11 @@ QString WizardPage::tag(const QString& routine) const
     return QLatin1Char('[') + m_formName + QLatin1Char(']') + routine;
 }
 
-void WizardPage::runHandler(const char* handler, void (WizardPage::*hook)())
+void WizardPage::runHandler(const char* handler, const std::function<void()>& body)
 {
     Routine routine(tag(QLatin1String(handler)), ErrorForm::Unbounded);
     Routine* const outer = std::exchange(m_routine, &routine);
-    routine.run([&] { routine.step([&] { (this->*hook)(); }); });
+    routine.run([&] { routine.step(body); });
     m_routine = outer;
 }
 
@@ -33,18 +33,18 @@ bool WizardPage::step(const std::function<void()>& action)
 void WizardPage::load()
 {
     m_loaded = true;
-    runHandler("Form_Load", &WizardPage::onLoad);
+    runHandler("Form_Load", [this] { onLoad(); });
 }
 
 void WizardPage::activate()
 {
-    runHandler("Form_Activate", &WizardPage::onActivate);
+    runHandler("Form_Activate", [this] { onActivate(); });
 }
 
 void WizardPage::unload()
 {
     m_loaded = false;
-    runHandler("Form_Unload", &WizardPage::onUnload);
+    runHandler("Form_Unload", [this] { onUnload(); });
     m_buttons = {};
     m_caption.clear();
     emit changed();
@@ -52,22 +52,22 @@ void WizardPage::unload()
 
 void WizardPage::next()
 {
-    runHandler("cmdNext_Click", &WizardPage::onNext);
+    runHandler("cmdNext_Click", [this] { onNext(); });
 }
 
 void WizardPage::back()
 {
-    runHandler("cmdBack_Click", &WizardPage::onBack);
+    runHandler("cmdBack_Click", [this] { onBack(); });
 }
 
 void WizardPage::cancel()
 {
-    runHandler("cmdCancel_Click", &WizardPage::onCancel);
+    runHandler("cmdCancel_Click", [this] { onCancel(); });
 }
 
 void WizardPage::closeWindow()
 {
-    runHandler("Form_QueryUnload", &WizardPage::onCloseWindow);
+    runHandler("Form_QueryUnload", [this] { onCloseWindow(); });
 }
 
 void WizardPage::onNext()

@@ -93,13 +93,13 @@ protected:
     void setNextEnabled(bool enabled);
     void setCaption(const QString& caption);
 
+    // Runs an event handler of the page (a button, a timer, a list) as its routine.
+    void runHandler(const char* handler, const std::function<void()>& body);
     // Runs a part of a handler as one step of its routine: a failure is logged and the
     // handler goes on with its next step. False when the step failed.
     bool step(const std::function<void()>& action);
 
 private:
-    void runHandler(const char* handler, void (WizardPage::*hook)());
-
     WizardRun& m_run;
     QString m_formName;
     Buttons m_buttons;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace talvo::objectcontrol {
+
+// The body of the welcome and transition pages: the picture panel picPanel on the
+// left, and on white the bold heading lblWelcome and the text lblBody, with room for
+// more below them.
+class SidePanelBody : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidePanelBody(QWidget* parent);
+
+    QLabel& heading() const { return *m_heading; }
+    QLabel& body() const { return *m_body; }
+    // Below the body text.
+    QVBoxLayout& below() const { return *m_below; }
+
+private:
+    QLabel* m_heading;
+    QLabel* m_body;
+    QVBoxLayout* m_below;
+};
+
+// The white band at the top of the other pages: the bold title lblTitle, the text
+// lblDescription and the picture picGraphic on the right.
+class HeaderBand : public QWidget {
+    Q_OBJECT
+public:
+    explicit HeaderBand(QWidget* parent);
+
+    QLabel& title() const { return *m_title; }
+    QLabel& description() const { return *m_description; }
+
+private:
+    QLabel* m_title;
+    QLabel* m_description;
+};
+
+// A label that shows its text as it is, never as markup, wrapped.
+QLabel* plainTextLabel(QWidget* parent, const char* objectName);
+
+} // namespace talvo::objectcontrol
