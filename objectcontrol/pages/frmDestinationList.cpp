@@ -2,7 +2,7 @@
 
 #include "common/localize/Localize.h"
 #include "objectcontrol/pages/ComboItems.h"
-#include "objectcontrol/pages/WizardPageHeader.h"
+#include "objectcontrol/wizard/PagePanels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -16,7 +16,7 @@ namespace talvo::objectcontrol {
 DestinationListDialog::DestinationListDialog(DestinationListPage& page) : WizardPageDialog(page), m_page(page)
 {
     const DestinationList& list = page.list();
-    m_header = new WizardPageHeader(this);
+    m_header = new HeaderBand(this);
     lblGuidance = new QLabel(this);
     lblGuidance->setObjectName(QStringLiteral("lblGuidance"));
     lblGuidance->setWordWrap(true);

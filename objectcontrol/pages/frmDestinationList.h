@@ -9,7 +9,7 @@ class QRadioButton;
 
 namespace talvo::objectcontrol {
 
-class WizardPageHeader;
+class HeaderBand;
 
 // The window of the class-of-service and schedule pages: the guidance, the option to
 // use an existing object of the destination and the list of them.
@@ -27,7 +27,7 @@ protected:
 
 private:
     DestinationListPage& m_page;
-    WizardPageHeader* m_header = nullptr;
+    HeaderBand* m_header = nullptr;
     QLabel* lblGuidance = nullptr;
     QRadioButton* m_option = nullptr;
     QComboBox* m_list = nullptr;

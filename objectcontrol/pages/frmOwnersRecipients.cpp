@@ -1,7 +1,7 @@
 #include "objectcontrol/pages/frmOwnersRecipients.h"
 
 #include "common/localize/Localize.h"
-#include "objectcontrol/pages/WizardPageHeader.h"
+#include "objectcontrol/wizard/PagePanels.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -50,7 +50,7 @@ const RoleNames& namesOf(Role role)
 
 frmOwnersRecipients::frmOwnersRecipients(OwnersRecipientsPage& page) : WizardPageDialog(page), m_page(page)
 {
-    m_header = new WizardPageHeader(this);
+    m_header = new HeaderBand(this);
     body().addWidget(m_header);
     m_owner = buildRole(Role::Owner);
     m_recipient = buildRole(Role::Recipient);

@@ -10,7 +10,7 @@ class QLineEdit;
 
 namespace talvo::objectcontrol {
 
-class WizardPageHeader;
+class HeaderBand;
 
 // The owners and recipients page's window: a frame for the owner and one for the
 // recipient, each with the choice between a subscriber and a public distribution
@@ -44,7 +44,7 @@ private:
     void showRole(Role role);
 
     OwnersRecipientsPage& m_page;
-    WizardPageHeader* m_header = nullptr;
+    HeaderBand* m_header = nullptr;
     RoleControls m_owner;
     RoleControls m_recipient;
 };

@@ -98,4 +98,10 @@ HeaderBand::HeaderBand(QWidget* parent) : QWidget(parent)
     layout->addWidget(graphic, 0, Qt::AlignTop);
 }
 
+void HeaderBand::setTexts(const QString& title, const QString& description)
+{
+    m_title->setText(title);
+    m_description->setText(description);
+}
+
 } // namespace talvo::objectcontrol

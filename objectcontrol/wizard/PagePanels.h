@@ -34,8 +34,7 @@ class HeaderBand : public QWidget {
 public:
     explicit HeaderBand(QWidget* parent);
 
-    QLabel& title() const { return *m_title; }
-    QLabel& description() const { return *m_description; }
+    void setTexts(const QString& title, const QString& description);
 
 private:
     QLabel* m_title;

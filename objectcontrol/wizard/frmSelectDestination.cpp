@@ -49,8 +49,7 @@ void frmSelectDestination::frmSelectDestination_Auto_Init()
 void frmSelectDestination::showPage()
 {
     WizardPageDialog::showPage();
-    m_header->title().setText(m_destination.title());
-    m_header->description().setText(m_destination.description());
+    m_header->setTexts(m_destination.title(), m_destination.description());
     if (!m_destination.instruction().isEmpty())
         lblInstruction->setText(m_destination.instruction());
     showEntries();

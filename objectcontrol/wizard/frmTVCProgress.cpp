@@ -46,8 +46,7 @@ void frmTVCProgress::frmTVCProgress_Auto_Init()
 void frmTVCProgress::showPage()
 {
     WizardPageDialog::showPage();
-    m_header->title().setText(m_progress.title());
-    m_header->description().setText(m_progress.description());
+    m_header->setTexts(m_progress.title(), m_progress.description());
     QStringList shown;
     for (int row = 0; row < lstActions->count(); ++row)
         shown.append(lstActions->item(row)->text());

@@ -82,17 +82,17 @@ TEST_F(OwnersRecipientsPageTest, TextsFollowTheWizardAndTheFirstShowingChoosesNo
 
 TEST_F(OwnersRecipientsPageTest, NextWaitsForANamedOwnerAndRecipient)
 {
-    pickAnswers = {picked(bob, "Bob Jones"), picked(salesTeam, "Sales Team"), std::nullopt,
+    picker.answers = {picked(bob, "Bob Jones"), picked(salesTeam, "Sales Team"), std::nullopt,
                    picked(salesTeam, QString()), picked(salesTeam, "Sales Team")};
 
     page.selectObject(Role::Owner);
     EXPECT_EQ(page.choice(Role::Owner).shownName(), "Bob Jones");
     EXPECT_FALSE(page.buttons().next);
-    ASSERT_EQ(pickRequests.size(), 1);
-    EXPECT_EQ(pickRequests.at(0).searchType, objecttypeSubscriber);
-    EXPECT_TRUE(pickRequests.at(0).server == source);
-    EXPECT_FALSE(pickRequests.at(0).offerConversation);
-    EXPECT_EQ(pickRequests.at(0).excludedIds, QStringList{alice});
+    ASSERT_EQ(picker.requests.size(), 1);
+    EXPECT_EQ(picker.requests.at(0).searchType, objecttypeSubscriber);
+    EXPECT_TRUE(picker.requests.at(0).server == source);
+    EXPECT_FALSE(picker.requests.at(0).offerConversation);
+    EXPECT_EQ(picker.requests.at(0).excludedIds, QStringList{alice});
 
     page.selectObject(Role::Recipient);
     EXPECT_TRUE(page.buttons().next);
@@ -105,7 +105,7 @@ TEST_F(OwnersRecipientsPageTest, NextWaitsForANamedOwnerAndRecipient)
     EXPECT_FALSE(page.buttons().next);
 
     page.selectObject(Role::Owner); // cancelled
-    EXPECT_EQ(pickRequests.last().searchType, objecttypePublicDistributionList);
+    EXPECT_EQ(picker.requests.last().searchType, objecttypePublicDistributionList);
     EXPECT_FALSE(page.buttons().next);
 
     page.selectObject(Role::Owner); // a list without a display name
@@ -120,7 +120,7 @@ TEST_F(OwnersRecipientsPageTest, NextWaitsForANamedOwnerAndRecipient)
 
 TEST_F(OwnersRecipientsPageTest, NextFilesBothChoicesAndALaterNextReplacesThem)
 {
-    pickAnswers = {picked(bob, "Bob Jones"), picked(salesTeam, "Sales Team"), picked(salesTeam, "Sales Team")};
+    picker.answers = {picked(bob, "Bob Jones"), picked(salesTeam, "Sales Team"), picked(salesTeam, "Sales Team")};
     page.next();
     EXPECT_EQ(wizard.run.pages().currentState(), 1);
 

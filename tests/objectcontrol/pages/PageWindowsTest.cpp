@@ -168,7 +168,7 @@ TEST_F(PageWindowsTest, TheOwnerClassOfServiceAndSchedulePagesShowTheirChoices)
     PickedObject salesTeam;
     salesTeam.objectId = idOf(talvo1, ObjectKind::PublicList, "salesteam");
     salesTeam.displayName = "Sales Team";
-    pickAnswers = {bob, bob, salesTeam};
+    picker.answers = {bob, bob, salesTeam};
 
     QStringList seen;
     ModalScript script(

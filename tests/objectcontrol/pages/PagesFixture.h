@@ -1,8 +1,8 @@
 #pragma once
 
 #include "objectcontrol/interface/ControlGlobals.h"
-#include "objectcontrol/pages/ObjectPicker.h"
 #include "tests/objectcontrol/interface/ControlDatabaseFixture.h"
+#include "tests/objectcontrol/pages/ScriptedPicker.h"
 #include "tests/objectcontrol/wizard/TestPages.h"
 
 #include <QStringList>
@@ -19,21 +19,10 @@ inline void expectDecision(const classTVC& actual, const classTVC& expected)
 }
 
 // The demo network with TALVO1 open as the source and TALVO2 as the destination, the
-// control's name tables set, and a picker of the test's own in place of the dialog:
-// it records what it is asked and answers from a script (nothing picked once the
-// script runs out).
+// control's name tables set, and a scripted picker in place of the dialog.
 class PagesFixture : public ControlDatabaseFixture {
 protected:
-    PagesFixture()
-    {
-        initGlobalVariables();
-        setObjectPickerPresenter([this](const PickRequest& request) -> std::optional<PickedObject> {
-            pickRequests.append(request);
-            return pickAnswers.isEmpty() ? std::nullopt : pickAnswers.takeFirst();
-        });
-    }
-
-    ~PagesFixture() override { setObjectPickerPresenter(std::nullopt); }
+    PagesFixture() { initGlobalVariables(); }
 
     // The first column (the alias) of every row.
     static QStringList aliasesOf(const SearchRows& rows)
@@ -44,8 +33,7 @@ protected:
         return aliases;
     }
 
-    QList<PickRequest> pickRequests;
-    QList<std::optional<PickedObject>> pickAnswers;
+    ScriptedPicker picker;
 };
 
 } // namespace talvo::objectcontrol::test
