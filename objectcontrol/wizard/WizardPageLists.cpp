@@ -1,6 +1,13 @@
 #include "objectcontrol/wizard/WizardPageLists.h"
 
+#include "objectcontrol/pages/ActionDecisionWindow.h"
+#include "objectcontrol/pages/ObjectChoicePages.h"
 #include "objectcontrol/wizard/WizardRun.h"
+#include "objectcontrol/wizard/frmFinished.h"
+#include "objectcontrol/wizard/frmSelectDestination.h"
+#include "objectcontrol/wizard/frmTVCProgress.h"
+#include "objectcontrol/wizard/frmTransition.h"
+#include "objectcontrol/wizard/frmWelcome.h"
 
 namespace talvo::objectcontrol {
 namespace {
@@ -13,6 +20,16 @@ void addSourceDecisions(WizardRun& run, const SourceDecisionPages& pages)
         list.addState(page, WizardSide::Source);
     if (run.firstObject().value(WizardKeys::ObjectIdType) == MarroTVC::objecttypeSubscriber)
         list.addState(pages.ownersRecipients, WizardSide::Source);
+}
+
+SourceDecisionPages makeSourceDecisionPages(WizardRun& run)
+{
+    return {makeActionDecisionPage(run, DecisionTopic::CallerInput),
+            makeActionDecisionPage(run, DecisionTopic::AfterMessage),
+            makeActionDecisionPage(run, DecisionTopic::AfterGreeting),
+            makeActionDecisionPage(run, DecisionTopic::SubscriberExit),
+            makeActionDecisionPage(run, DecisionTopic::DirectoryHandler),
+            makeOwnersRecipientsPage(run)};
 }
 
 } // namespace
@@ -38,6 +55,30 @@ void buildDeletePageList(WizardRun& run, const DeleteWizardPages& pages)
     addSourceDecisions(run, pages.decisions);
     list.addState(pages.progress, WizardSide::Destination);
     list.addState(pages.finished, WizardSide::Destination, StateMark::Boundary);
+}
+
+void setupMoveStates(WizardRun& run, std::shared_ptr<WizardEngine> engine)
+{
+    MoveWizardPages pages;
+    pages.welcome = makePage<frmWelcome>(run);
+    pages.destination = makePage<frmSelectDestination>(run);
+    pages.decisions = makeSourceDecisionPages(run);
+    pages.transition = makePage<frmTransition>(run);
+    pages.classOfService = makeClassOfServicePage(run);
+    pages.schedules = makeSchedulePage(run);
+    pages.progress = makePage<frmTVCProgress>(run, std::move(engine));
+    pages.finished = makePage<frmFinished>(run);
+    buildMovePageList(run, pages);
+}
+
+void setupDeleteStates(WizardRun& run, std::shared_ptr<WizardEngine> engine)
+{
+    DeleteWizardPages pages;
+    pages.welcome = makePage<frmWelcome>(run);
+    pages.decisions = makeSourceDecisionPages(run);
+    pages.progress = makePage<frmTVCProgress>(run, std::move(engine));
+    pages.finished = makePage<frmFinished>(run);
+    buildDeletePageList(run, pages);
 }
 
 } // namespace talvo::objectcontrol

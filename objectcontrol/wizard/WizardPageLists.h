@@ -4,6 +4,7 @@
 
 namespace talvo::objectcontrol {
 
+class WizardEngine;
 class WizardPage;
 class WizardRun;
 
@@ -44,5 +45,10 @@ struct DeleteWizardPages {
 // page) with the transition page as boundary; 9 for a subscriber's delete (8 without).
 void buildMovePageList(WizardRun& run, const MoveWizardPages& pages);
 void buildDeletePageList(WizardRun& run, const DeleteWizardPages& pages);
+
+// The page lists of this build's pages, each with its window, the progress page
+// running the engine: what a start routine builds once it has filled the run.
+void setupMoveStates(WizardRun& run, std::shared_ptr<WizardEngine> engine);
+void setupDeleteStates(WizardRun& run, std::shared_ptr<WizardEngine> engine);
 
 } // namespace talvo::objectcontrol

@@ -11,19 +11,9 @@ using MarroTVC::actionDelete;
 using MarroTVC::actionmove;
 using K = WizardKeys;
 
-// "action type conversation | name | id", so that a failure shows the whole decision.
-std::string text(const classTVC& decision)
-{
-    return QStringLiteral("%1 %2 %3 | %4 | %5")
-        .arg(decision.nCustomAction)
-        .arg(decision.nObjectType)
-        .arg(decision.strConversation, decision.strName, decision.strObjectId)
-        .toStdString();
-}
-
 std::string filed(const WizardRun& run, const ContextKey<classTVC>& key)
 {
-    return run.context.holds(key) ? text(run.context.value(key)) : std::string("(none)");
+    return run.context.holds(key) ? decisionText(run.context.value(key)) : std::string("(none)");
 }
 
 // What choosing each entry gives, and what a pick for it is searched as and adds.
@@ -115,7 +105,7 @@ TEST_P(ActionDecisionPageTest, OffersItsEntriesAndFilesTheDefaultUnderTheKeyOfEa
     EXPECT_EQ(page.actionTexts(), pageCase.entries);
     EXPECT_EQ(page.chosenEntry(), pageCase.defaultIndex);
     const std::string defaultDecision = entryRules().value(pageCase.entries.at(pageCase.defaultIndex)).chosen;
-    EXPECT_EQ(text(page.decision()), defaultDecision);
+    EXPECT_EQ(decisionText(page.decision()), defaultDecision);
     EXPECT_FALSE(page.objectEntryChosen());
     EXPECT_TRUE(wizard.nextEnabled());
 
@@ -179,7 +169,7 @@ TEST_P(ActionDecisionPageTest, NextWaitsForAPickedObjectOnTheEntriesThatNeedOne)
         wizard.choose(entry);
         EXPECT_EQ(page.objectEntryChosen(), needsObject);
         EXPECT_EQ(wizard.nextEnabled(), !needsObject);
-        EXPECT_EQ(text(page.decision()), rule.chosen);
+        EXPECT_EQ(decisionText(page.decision()), rule.chosen);
         if (!needsObject)
             continue;
 
@@ -190,7 +180,7 @@ TEST_P(ActionDecisionPageTest, NextWaitsForAPickedObjectOnTheEntriesThatNeedOne)
         EXPECT_TRUE(picker.requests.last().server == wizard.run.sourceConnection);
         EXPECT_EQ(picker.requests.last().excludedIds, QStringList{runObject});
         EXPECT_TRUE(picker.requests.last().offerConversation);
-        EXPECT_EQ(text(page.decision()), rule.picked);
+        EXPECT_EQ(decisionText(page.decision()), rule.picked);
         EXPECT_EQ(page.objectText(), QStringLiteral("Target"));
         EXPECT_EQ(page.conversationText(), rule.conversationLabel);
         EXPECT_TRUE(wizard.nextEnabled());
@@ -241,7 +231,7 @@ TEST_P(ActionDecisionPageTest, ACancelledRunLeavesTheNextLoadingItsDefaults)
     page.load();
     page.activate();
     EXPECT_EQ(page.chosenEntry(), pageCase.defaultIndex);
-    EXPECT_EQ(text(page.decision()), entryRules().value(pageCase.entries.at(pageCase.defaultIndex)).chosen);
+    EXPECT_EQ(decisionText(page.decision()), entryRules().value(pageCase.entries.at(pageCase.defaultIndex)).chosen);
     EXPECT_TRUE(page.objectText().isEmpty());
     EXPECT_TRUE(wizard.nextEnabled());
 }
@@ -292,7 +282,7 @@ TEST_F(ActionDecisionDetailTest, EntriesChosenAfterAPickKeepItsIdAndForgetItsNam
         for (const QString& entry : testCase.chosen)
             wizard.choose(entry);
 
-        EXPECT_EQ(text(wizard.page->decision()), testCase.decision);
+        EXPECT_EQ(decisionText(wizard.page->decision()), testCase.decision);
         EXPECT_TRUE(wizard.page->objectText().isEmpty());
         EXPECT_EQ(wizard.nextEnabled(), testCase.nextEnabled);
     }
@@ -309,7 +299,7 @@ TEST_F(ActionDecisionDetailTest, ACancelledPickChangesNothing)
 
     picker.answers.append(std::nullopt);
     page.selectObject();
-    EXPECT_EQ(text(page.decision()), "2 3 PHGreeting | Front desk | {CH}");
+    EXPECT_EQ(decisionText(page.decision()), "2 3 PHGreeting | Front desk | {CH}");
     EXPECT_EQ(page.objectText(), QStringLiteral("Front desk"));
     EXPECT_EQ(page.conversationText(), QStringLiteral("Send to greeting for"));
     EXPECT_TRUE(wizard.nextEnabled());
@@ -317,7 +307,7 @@ TEST_F(ActionDecisionDetailTest, ACancelledPickChangesNothing)
     wizard.choose(sendToSubscriber);
     picker.answers.append(std::nullopt);
     page.selectObject();
-    EXPECT_EQ(text(page.decision()), "2 3 PHGreeting | Front desk | {CH}");
+    EXPECT_EQ(decisionText(page.decision()), "2 3 PHGreeting | Front desk | {CH}");
     EXPECT_TRUE(page.objectText().isEmpty());
     EXPECT_FALSE(wizard.nextEnabled());
 }

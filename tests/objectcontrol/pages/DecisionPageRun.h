@@ -6,7 +6,19 @@
 
 #include <QList>
 
+#include <string>
+
 namespace talvo::objectcontrol::test {
+
+// "action type conversation | name | id", so that a failure shows the whole decision.
+inline std::string decisionText(const classTVC& decision)
+{
+    return QStringLiteral("%1 %2 %3 | %4 | %5")
+        .arg(decision.nCustomAction)
+        .arg(decision.nObjectType)
+        .arg(decision.strConversation, decision.strName, decision.strObjectId)
+        .toStdString();
+}
 
 // What the picker gives back for a subscriber or a call handler, with the conversation
 // it offers for them.
