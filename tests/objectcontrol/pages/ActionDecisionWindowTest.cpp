@@ -3,6 +3,7 @@
 #include "objectcontrol/wizard/WizardPresenter.h"
 #include "tests/objectcontrol/pages/DecisionPageRun.h"
 #include "tests/objectcontrol/wizard/ModalScript.h"
+#include "tests/objectcontrol/wizard/WindowControls.h"
 #include "tests/objectcontrol/wizard/WizardFixture.h"
 #include "tests/rostavia/mainwindow/Screenshot.h"
 
@@ -25,15 +26,6 @@ public:
 namespace {
 
 using rostavia::test::saveScreenshot;
-
-template <typename Control>
-Control& control(QWidget& window, const char* name)
-{
-    auto* found = window.findChild<Control*>(QLatin1String(name));
-    if (found == nullptr)
-        throw std::runtime_error(std::string("no control ") + name);
-    return *found;
-}
 
 // The administrator chooses the entry with that text from the action list.
 void chooseAction(QWidget& window, const QString& entry)

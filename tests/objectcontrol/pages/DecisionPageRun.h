@@ -45,13 +45,8 @@ public:
         run.context.set(WizardKeys::ObjectId, runObject);
         if (run.isMove())
             run.context.set(WizardKeys::DestinationSystem, destinationServer);
-        PageList& pages = run.pages();
-        pages.addState(welcome, WizardSide::Source);
-        pages.addState(page, WizardSide::Source);
-        pages.addState(transition, WizardSide::Source, StateMark::Boundary);
-        pages.addState(page, WizardSide::Destination);
-        pages.addState(finished, WizardSide::Destination);
-        pages.start();
+        addTwoSidedStates(run.pages(), welcome, page, transition, finished);
+        run.pages().start();
     }
 
     void next() { run.pages().currentPage().next(); }

@@ -4,6 +4,7 @@
 #include "objectcontrol/wizard/WizardRun.h"
 #include "tests/objectcontrol/pages/PagesFixture.h"
 #include "tests/objectcontrol/wizard/ModalScript.h"
+#include "tests/objectcontrol/wizard/WindowControls.h"
 #include "tests/rostavia/mainwindow/Screenshot.h"
 
 #include <QComboBox>
@@ -22,15 +23,6 @@ namespace {
 using namespace MarroTVC;
 using K = WizardKeys;
 using rostavia::test::saveScreenshot;
-
-template <typename Control>
-Control& controlOf(const QWidget& window, const char* name)
-{
-    auto* control = window.findChild<Control*>(QLatin1String(name));
-    if (control == nullptr)
-        throw std::runtime_error(std::string("no control ") + name);
-    return *control;
-}
 
 QStringList itemsOf(const QComboBox& combo)
 {
@@ -65,11 +57,11 @@ TEST_F(PageWindowsTest, ThePickerSearchesByTheChosenFieldAndHandsBackTheClickedR
     request.server = source;
     dialog.picker().begin(request);
     dialog.show();
-    auto& searchBy = controlOf<QComboBox>(dialog, "comboSearchBy");
-    auto& text = controlOf<QLineEdit>(dialog, "txtSearchString");
-    auto& grid = controlOf<QTableView>(dialog, "myGrid");
-    auto& conversation = controlOf<QComboBox>(dialog, "comboConversation");
-    auto& ok = controlOf<QPushButton>(dialog, "OKButton");
+    auto& searchBy = control<QComboBox>(dialog, "comboSearchBy");
+    auto& text = control<QLineEdit>(dialog, "txtSearchString");
+    auto& grid = control<QTableView>(dialog, "myGrid");
+    auto& conversation = control<QComboBox>(dialog, "comboConversation");
+    auto& ok = control<QPushButton>(dialog, "OKButton");
 
     EXPECT_EQ(dialog.windowTitle(), "Subscriber Search");
     EXPECT_EQ(itemsOf(searchBy), QStringList({"Extension", "Alias", "First Name", "Last Name"}));
@@ -79,7 +71,7 @@ TEST_F(PageWindowsTest, ThePickerSearchesByTheChosenFieldAndHandsBackTheClickedR
     emit searchBy.activated(1);
     text.selectAll();
     QTest::keyClicks(&text, "b*");
-    controlOf<QPushButton>(dialog, "cmdSearch").click();
+    control<QPushButton>(dialog, "cmdSearch").click();
 
     ASSERT_EQ(grid.model()->rowCount(), 2);
     EXPECT_EQ(grid.model()->index(1, 1).data().toString(), "Bridge Partner");
@@ -89,7 +81,7 @@ TEST_F(PageWindowsTest, ThePickerSearchesByTheChosenFieldAndHandsBackTheClickedR
     EXPECT_TRUE(ok.isEnabled());
     EXPECT_TRUE(conversation.isVisible());
     EXPECT_EQ(itemsOf(conversation), QStringList({"Send to greeting for", "Attempt transfer for"}));
-    EXPECT_FALSE(controlOf<QLabel>(dialog, "lblFailure").isVisible());
+    EXPECT_FALSE(control<QLabel>(dialog, "lblFailure").isVisible());
     EXPECT_TRUE(saveScreenshot(dialog, QStringLiteral("object-picker")));
 
     // The language switch reaches the picker while it is loaded.
@@ -125,11 +117,11 @@ TEST_F(PageWindowsTest, PickObjectShowsTheOneWindowModallyUntilOkOrItsCloseBox)
     request.server = source;
 
     whenShown([](dialogSelect& dialog) {
-        auto& text = controlOf<QLineEdit>(dialog, "txtSearchString");
+        auto& text = control<QLineEdit>(dialog, "txtSearchString");
         text.selectAll();
         QTest::keyClicks(&text, "Sales*");
-        controlOf<QPushButton>(dialog, "cmdSearch").click();
-        auto& grid = controlOf<QTableView>(dialog, "myGrid");
+        control<QPushButton>(dialog, "cmdSearch").click();
+        auto& grid = control<QTableView>(dialog, "myGrid");
         emit grid.doubleClicked(grid.model()->index(0, 1));
     });
     const std::optional<PickedObject> picked = pickObject(request);
@@ -138,14 +130,14 @@ TEST_F(PageWindowsTest, PickObjectShowsTheOneWindowModallyUntilOkOrItsCloseBox)
     EXPECT_FALSE(picked->conversation);
 
     whenShown([](dialogSelect& dialog) {
-        EXPECT_EQ(controlOf<QLineEdit>(dialog, "txtSearchString").text(), "Sales*");
+        EXPECT_EQ(control<QLineEdit>(dialog, "txtSearchString").text(), "Sales*");
         dialog.close();
     });
     EXPECT_FALSE(pickObject(request));
 
     whenShown([](dialogSelect& dialog) {
-        EXPECT_EQ(controlOf<QLineEdit>(dialog, "txtSearchString").text(), "*");
-        controlOf<QPushButton>(dialog, "CancelButton").click();
+        EXPECT_EQ(control<QLineEdit>(dialog, "txtSearchString").text(), "*");
+        control<QPushButton>(dialog, "CancelButton").click();
     });
     EXPECT_FALSE(pickObject(request));
     EXPECT_EQ(&pickerDialog(), &pickerDialog());
@@ -175,36 +167,36 @@ TEST_F(PageWindowsTest, TheOwnerClassOfServiceAndSchedulePagesShowTheirChoices)
         run.pages(),
         {
             [&](WizardPageDialog& window) {
-                auto& next = controlOf<QPushButton>(window, "cmdNext");
+                auto& next = control<QPushButton>(window, "cmdNext");
                 seen.append(window.windowTitle());
                 EXPECT_FALSE(next.isEnabled());
-                controlOf<QPushButton>(window, "cmdSelectOwner").click();
-                controlOf<QPushButton>(window, "cmdSelectRecipient").click();
-                EXPECT_EQ(controlOf<QLineEdit>(window, "txtNewOwner").text(), "Bob Jones");
+                control<QPushButton>(window, "cmdSelectOwner").click();
+                control<QPushButton>(window, "cmdSelectRecipient").click();
+                EXPECT_EQ(control<QLineEdit>(window, "txtNewOwner").text(), "Bob Jones");
                 EXPECT_TRUE(next.isEnabled());
-                controlOf<QRadioButton>(window, "optionRecipientType2").click();
-                EXPECT_TRUE(controlOf<QLineEdit>(window, "txtNewRecipient").text().isEmpty());
+                control<QRadioButton>(window, "optionRecipientType2").click();
+                EXPECT_TRUE(control<QLineEdit>(window, "txtNewRecipient").text().isEmpty());
                 EXPECT_FALSE(next.isEnabled());
-                controlOf<QPushButton>(window, "cmdSelectRecipient").click();
-                EXPECT_EQ(controlOf<QLineEdit>(window, "txtNewRecipient").text(), "Sales Team");
+                control<QPushButton>(window, "cmdSelectRecipient").click();
+                EXPECT_EQ(control<QLineEdit>(window, "txtNewRecipient").text(), "Sales Team");
                 EXPECT_TRUE(next.isEnabled());
                 EXPECT_TRUE(saveScreenshot(window, QStringLiteral("owners-recipients-page")));
                 next.click();
             },
             [&](WizardPageDialog& window) {
-                auto& list = controlOf<QComboBox>(window, "comboCOS");
-                seen.append(controlOf<QLabel>(window, "lblTitle").text());
-                EXPECT_TRUE(controlOf<QRadioButton>(window, "optionCOS").isChecked());
+                auto& list = control<QComboBox>(window, "comboCOS");
+                seen.append(control<QLabel>(window, "lblTitle").text());
+                EXPECT_TRUE(control<QRadioButton>(window, "optionCOS").isChecked());
                 EXPECT_EQ(list.count(), 5);
                 EXPECT_EQ(list.currentText(), "Default Subscriber Night Shift");
                 EXPECT_TRUE(saveScreenshot(window, QStringLiteral("class-of-service-page")));
                 emit list.activated(0);
-                controlOf<QPushButton>(window, "cmdNext").click();
+                control<QPushButton>(window, "cmdNext").click();
             },
             [&](WizardPageDialog& window) {
-                seen.append(controlOf<QComboBox>(window, "comboSchedule").currentText());
-                EXPECT_EQ(window.focusWidget(), &controlOf<QPushButton>(window, "cmdNext"));
-                controlOf<QPushButton>(window, "cmdNext").click();
+                seen.append(control<QComboBox>(window, "comboSchedule").currentText());
+                EXPECT_EQ(window.focusWidget(), &control<QPushButton>(window, "cmdNext"));
+                control<QPushButton>(window, "cmdNext").click();
             },
         });
 

@@ -10,15 +10,7 @@ using K = WizardKeys;
 // A move-shaped list: one decision page on both sides of the boundary.
 class PageListTest : public WizardFixture {
 protected:
-    PageListTest()
-    {
-        PageList& pages = run.pages();
-        pages.addState(welcome, WizardSide::Source);
-        pages.addState(callerInput, WizardSide::Source);
-        pages.addState(transition, WizardSide::Source, StateMark::Boundary);
-        pages.addState(callerInput, WizardSide::Destination);
-        pages.addState(finished, WizardSide::Destination);
-    }
+    PageListTest() { addTwoSidedStates(run.pages(), welcome, callerInput, transition, finished); }
 
     // Starts the run when it has not started, then presses Next up to the state.
     void moveTo(int state)

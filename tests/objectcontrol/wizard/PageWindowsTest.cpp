@@ -9,6 +9,7 @@
 #include "platform/DesktopOpener.h"
 #include "tests/objectcontrol/ObjectControlFixture.h"
 #include "tests/objectcontrol/wizard/TestWizards.h"
+#include "tests/objectcontrol/wizard/WindowControls.h"
 #include "tests/rostavia/mainwindow/Screenshot.h"
 
 #include <QApplication>
@@ -26,15 +27,6 @@ namespace {
 using namespace MarroTVC;
 using K = WizardKeys;
 using rostavia::test::saveScreenshot;
-
-template <typename Control>
-Control& control(QWidget& window, const char* name)
-{
-    auto* found = window.findChild<Control*>(QLatin1String(name));
-    if (found == nullptr)
-        throw std::runtime_error(std::string("no control ") + name);
-    return *found;
-}
 
 QStringList rowsOf(const QListWidget& list)
 {

@@ -50,6 +50,19 @@ private:
     classTVC m_decision;
 };
 
+// A move-shaped list: the decision page on both sides of the boundary page, between a
+// first and a last page.
+inline void addTwoSidedStates(PageList& pages, const std::shared_ptr<WizardPage>& first,
+                              const std::shared_ptr<WizardPage>& decision, const std::shared_ptr<WizardPage>& boundary,
+                              const std::shared_ptr<WizardPage>& last)
+{
+    pages.addState(first, WizardSide::Source);
+    pages.addState(decision, WizardSide::Source);
+    pages.addState(boundary, WizardSide::Source, StateMark::Boundary);
+    pages.addState(decision, WizardSide::Destination);
+    pages.addState(last, WizardSide::Destination);
+}
+
 // A decision with the given action, target name and conversation.
 inline classTVC decisionOf(qint32 action, const QString& name = {}, qint32 objectType = 0,
                            const QString& objectId = {}, const QString& conversation = {})

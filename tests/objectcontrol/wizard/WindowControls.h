@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <stdexcept>
+#include <string>
+
+namespace talvo::objectcontrol::test {
+
+// The window's control of that name and type; a missing one fails the test that asks.
+template <typename Control>
+Control& control(const QWidget& window, const char* name)
+{
+    auto* found = window.findChild<Control*>(QLatin1String(name));
+    if (found == nullptr)
+        throw std::runtime_error(std::string("no control ") + name);
+    return *found;
+}
+
+} // namespace talvo::objectcontrol::test
