@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objectcontrol/wizard/WizardEngine.h"
+
 #include <QString>
 
 #include <memory>
@@ -50,5 +52,20 @@ struct DeleteOutcome {
 // open and hold no transaction of the caller's.
 DeleteOutcome deleteObject(WizardRun& run, ProgressReporter* progress, bool directorySync,
                            std::shared_ptr<xml::XmlDocument>& report);
+
+// Deletes every object of a run over several, in the order of run.objectRecords, each as
+// deleteObject does with directory synchronisation, after taking the record's keys into
+// the context. Before each object the run's cancel is looked at; the progress shows two
+// steps per object. Each record keeps its report under "xmldocReport"; an object that
+// was not deleted goes into run.failedObjects and the run goes on with the next one.
+// run.processedObjects counts the objects the run went through.
+EngineResult deleteObjectsMultiple(WizardRun& run, ProgressReporter& progress);
+
+// The engine the delete wizard's progress page runs.
+class DeleteEngine : public WizardEngine {
+public:
+    EngineResult processObject(WizardRun& run, ProgressReporter& progress) override;
+    EngineResult processObjects(WizardRun& run, ProgressReporter& progress) override;
+};
 
 } // namespace talvo::objectcontrol
