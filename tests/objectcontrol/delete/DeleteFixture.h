@@ -6,58 +6,13 @@
 #include "objectcontrol/interface/TalvoObjectControl.h"
 #include "objectcontrol/wizard/RoutingRuleWarning.h"
 #include "objectcontrol/wizard/WizardRun.h"
-#include "server/demo/DemoIds.h"
 #include "server/sync/KvSqlChangeWriter.h"
 #include "tests/objectcontrol/ObjectControlFixture.h"
+#include "tests/objectcontrol/delete/DeleteDecisions.h"
 #include "tests/objectcontrol/wizard/TestWizards.h"
 #include "tests/support/FakeClock.h"
 
 namespace talvo::objectcontrol::test {
-
-using server::demo::ObjectKind;
-
-// Decision pages that decide nothing: the tests file the decisions in the run.
-inline SourceDecisionPages silentDecisionPages(WizardRun& run)
-{
-    const auto page = [&run](const char* name) { return std::make_shared<RecordingPage>(run, QLatin1String(name)); };
-    return {page("frmCallerInput"), page("frmAfterMessage"),     page("frmGreetings"),
-            page("frmSubscriber"),  page("frmDirectoryHandler"), page("frmOwnersRecipients")};
-}
-
-inline QString talvo1Id(ObjectKind kind, const char* alias)
-{
-    return server::demo::objectId(QStringLiteral("TALVO1"), kind, QLatin1String(alias));
-}
-
-// The administrator's decisions of a delete, as the pages file them.
-struct Decisions {
-    classTVC owner = decisionOf(MarroTVC::actionNoAction, QStringLiteral("Bob Jones"), MarroTVC::objecttypeSubscriber,
-                                talvo1Id(ObjectKind::Subscriber, "bjones"));
-    classTVC recipient = decisionOf(MarroTVC::actionNoAction, QStringLiteral("Sales Team"),
-                                    MarroTVC::objecttypePublicDistributionList,
-                                    talvo1Id(ObjectKind::PublicList, "salesteam"));
-    classTVC callerInput = decisionOf(MarroTVC::actionSendCallerTo, QStringLiteral("Operator"),
-                                      MarroTVC::objecttypeCallHandler, talvo1Id(ObjectKind::CallHandler, "operatorch"),
-                                      QStringLiteral("PHTransfer"));
-    classTVC afterMessage = decisionOf(MarroTVC::actionHangup);
-    classTVC afterGreeting = decisionOf(MarroTVC::actionSendCallerTo, {}, 0, {}, QStringLiteral("GreetingsAdministrator"));
-    classTVC subscriberExit = decisionOf(MarroTVC::actionSendCallerTo, QStringLiteral("Goodbye"),
-                                         MarroTVC::objecttypeCallHandler,
-                                         talvo1Id(ObjectKind::CallHandler, "goodbyech"), QStringLiteral("PHGreeting"));
-    classTVC directoryHandler = decisionOf(MarroTVC::actionHangup);
-
-    void fileIn(WizardContext& context) const
-    {
-        using K = WizardKeys;
-        context.set(K::SourceSystem_Owner, owner);
-        context.set(K::SourceSystem_Recipient, recipient);
-        context.set(K::SourceSystem_CallerInput, callerInput);
-        context.set(K::SourceSystem_AfterMessage, afterMessage);
-        context.set(K::SourceSystem_AfterGreeting, afterGreeting);
-        context.set(K::SourceSystem_SubscriberExit, subscriberExit);
-        context.set(K::SourceSystem_DirectoryHandler, directoryHandler);
-    }
-};
 
 // The demo network with the delete wizard's decision pages in place, the routing-rule
 // warnings recorded instead of shown and a clock that does not sleep.

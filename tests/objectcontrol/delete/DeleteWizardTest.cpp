@@ -37,14 +37,13 @@ protected:
     {
         return [this, atFinish](WizardRun& run) {
             lastRun = &run;
-            nextUntil(run, run.pages().stateCount() - 2);
-            Decisions().fileIn(run.context);
-            progress = qobject_cast<ProgressPage*>(&run.pages().currentPage());
-            run.pages().currentPage().next();
-            finished = qobject_cast<FinishedPage*>(&run.pages().currentPage());
-            if (atFinish)
-                atFinish(run);
-            run.pages().currentPage().next();
+            answerDeleteWizard(run, {}, [&](WizardRun&) {
+                const PageList& pages = run.pages();
+                progress = qobject_cast<ProgressPage*>(&pages.pageAt(pages.stateCount() - 2));
+                finished = qobject_cast<FinishedPage*>(&pages.currentPage());
+                if (atFinish)
+                    atFinish(run);
+            });
         };
     }
 
