@@ -1,11 +1,17 @@
 #include "common/splash/frmSplash.h"
+#include "objectcontrol/wizard/WizardPageDialog.h"
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "platform/EventPump.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/objectcontrol/delete/DeleteFixture.h"
+#include "tests/rostavia/mainwindow/Screenshot.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 
 namespace talvo::objectcontrol::test {
 namespace {
@@ -76,6 +82,24 @@ protected:
         for (const platform::MessageBoxRequest& request : platform::MessageBoxService::takeShown())
             texts.append(request.text);
         return texts;
+    }
+
+    // The page's window, shown and painted.
+    static std::unique_ptr<WizardPageDialog> windowOf(WizardPage& page)
+    {
+        std::unique_ptr<WizardPageDialog> window = page.makeView();
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+
+    template <typename Control>
+    static Control& child(QWidget& window, const char* name)
+    {
+        auto* found = window.findChild<Control*>(QLatin1String(name));
+        if (found == nullptr)
+            throw std::runtime_error(std::string("no control ") + name);
+        return *found;
     }
 
     TalvoObjectControl control;
@@ -210,8 +234,9 @@ TEST_F(DeleteWizardTest, AFailedDeleteIsCountedShownOnTheFinishedPageAndInTheRep
     EXPECT_TRUE(holds(ObjectKind::Subscriber, "asmith"));
     EXPECT_EQ(control.FailedCount(), 1);
     EXPECT_EQ(body, QStringLiteral("One or more objects could not be processed; they are listed below with the reason."));
-    EXPECT_TRUE(summary.contains(QStringLiteral("Not processed: Alice Smith (asmith): The removal of the object failed: ")))
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Not processed: Alice Smith (asmith): The removal of the object failed: ")))
         << summary.toStdString();
+    EXPECT_EQ(summary.count(QLatin1Char('\n')), 1) << "nothing was carried out";
     EXPECT_TRUE(control.getFormattedReport().toString().contains(QStringLiteral("Failed: The removal of the object")));
 
     // The next run starts with nothing failed.
@@ -275,6 +300,36 @@ TEST_F(DeleteWizardTest, ACancelDuringARunOverSeveralFinishesTheObjectInHandAndS
     EXPECT_TRUE(holds(ObjectKind::Subscriber, "clee"));
     EXPECT_EQ(control.objectsProcessed(), 1);
     EXPECT_EQ(control.FailedCount(), 0);
+}
+
+TEST_F(DeleteWizardTest, TheWindowsOfARunOverSeveralShowItsProgressAndWhatWasNotDeleted)
+{
+    platform::EventPump::setHook([] {
+        server::ServerControls::forServer(QStringLiteral("TALVO1"))
+            .setRaisesError(QStringLiteral("sp_DeleteSubscriber"),
+                            removalsAsked() == 1 ? std::optional<int>(50000) : std::nullopt);
+    });
+    QString status;
+    int bar = 0;
+    QString changesMade;
+    HeadlessPresenter presenter(administrator([&](WizardRun&) {
+        const auto progressWindow = windowOf(*progress);
+        status = child<QLineEdit>(*progressWindow, "txtStatus").text();
+        bar = child<QProgressBar>(*progressWindow, "pgbarOverall").value();
+        EXPECT_TRUE(rostavia::test::saveScreenshot(*progressWindow, QStringLiteral("delete_progress")));
+        const auto finishedWindow = windowOf(*finished);
+        changesMade = child<QPlainTextEdit>(*finishedWindow, "txtChangesMade").toPlainText();
+        EXPECT_TRUE(rostavia::test::saveScreenshot(*finishedWindow, QStringLiteral("delete_finished_with_failure")));
+    }));
+
+    deleteSubscribers({"dfox", "gking"});
+
+    EXPECT_EQ(status, QStringLiteral("Subscriber gking could not be deleted from TALVO1"));
+    EXPECT_EQ(bar, 4);
+    EXPECT_TRUE(changesMade.startsWith(
+        QStringLiteral("Deleted  1 objects from TALVO1\nNot processed: Gil King (gking): The removal of the object "
+                       "failed: The procedure sp_DeleteSubscriber failed with error 50000.\nSource System Changes\n")))
+        << changesMade.toStdString();
 }
 
 } // namespace
