@@ -30,12 +30,6 @@ constexpr int notDeletedFrom = 1292;
 constexpr int typeNotDeletable = 1290;
 constexpr int runStoppedOnFailures = 1293;
 
-bool isDeletable(qint32 type)
-{
-    return type == objecttypeSubscriber || type == objecttypeCallHandler || type == objecttypeInterviewHandler
-           || type == objecttypeDirectoryHandler;
-}
-
 // The server's work of one delete. Its steps run in one transaction on the source
 // connection, each only when the one before it succeeded; the changes they report
 // are gathered, and the routing-rule warning shown, once the transaction is committed,
@@ -148,12 +142,13 @@ QString failureLine(const WizardContext& context, const QString& failure)
 DeleteOutcome deleteObject(WizardRun& run, ProgressReporter*, bool directorySync,
                            std::shared_ptr<xml::XmlDocument>& report)
 {
-    Routine routine(deleteObjectTag, ErrorForm::Bounded);
+    // Without an error limit: leaving half-way could leave the transaction open.
+    Routine routine(deleteObjectTag, ErrorForm::Unbounded);
     WizardContext& context = run.context;
     const qint32 type = context.value(K::ObjectIdType);
     DeleteOutcome outcome = DeleteOutcome::failed(myLoadString(typeNotDeletable) + QString::number(type));
     routine.run([&] {
-        if (!isDeletable(type)) {
+        if (!isRemovableType(type)) {
             routine.log().log(outcome.failure, LogLevel::Error, deleteObjectTag);
             return;
         }

@@ -109,7 +109,7 @@ public:
             copy(keys, K::SubscriberRemoteAddress, "RemoteAddress");
             copy(keys, K::SubscriberPCHObjectId, "CallHandlerObjectId");
             m_routine.step([&] { id = m_row.fields().item(QStringLiteral("SubscriberObjectId")).value().toString(); });
-        } else if (object.type != objecttypeNull) {
+        } else {
             copy(keys, K::ObjectName, "TextName");
         }
         copy(keys, K::DTMFAccessID, "DtmfAccessId");

@@ -89,6 +89,12 @@ void removeThroughView(qint32 type, const QString& id, db::Connection conn)
 
 } // namespace
 
+bool isRemovableType(qint32 type)
+{
+    return type == objecttypeSubscriber || type == objecttypeCallHandler || type == objecttypeInterviewHandler
+           || type == objecttypeDirectoryHandler;
+}
+
 StepResult deleteActualObject(WizardContext& context, const db::Connection& conn, bool directorySync)
 {
     Routine routine(QStringLiteral("[mdlDeleteObject]deleteActualObject"), ErrorForm::Unbounded);

@@ -6,6 +6,10 @@ namespace talvo::objectcontrol {
 
 class WizardContext;
 
+// Whether objects of the type can be removed: subscribers, call, interview and
+// directory handlers.
+bool isRemovableType(qint32 type);
+
 // Removes the object (the context's "ObjectId" and "ObjectIdType") from the source
 // server: a subscriber through sp_DeleteSubscriber, a call handler through
 // sp_DeleteCallHandler, an interview or directory handler by a delete on the server's

@@ -8,7 +8,7 @@
 #include "objectcontrol/wizard/WizardRun.h"
 #include "server/sync/KvSqlChangeWriter.h"
 #include "tests/objectcontrol/ObjectControlFixture.h"
-#include "tests/objectcontrol/delete/DeleteDecisions.h"
+#include "tests/objectcontrol/delete/DeleteTestHelpers.h"
 #include "tests/objectcontrol/wizard/TestWizards.h"
 #include "tests/support/FakeClock.h"
 

@@ -2,7 +2,7 @@
 #include "objectcontrol/interface/TalvoObjectControl.h"
 #include "objectcontrol/wizard/RoutingRuleWarning.h"
 #include "server/sync/KvSqlChangeWriter.h"
-#include "tests/objectcontrol/delete/DeleteDecisions.h"
+#include "tests/objectcontrol/delete/DeleteTestHelpers.h"
 #include "tests/rostavia/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeClock.h"
 
@@ -21,9 +21,7 @@ class DeleteFromMainWindowTest : public MainWindowFixture {
 protected:
     DeleteFromMainWindowTest()
     {
-        for (const QString& sheet : QDir(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets"))
-                                        .entryList({QStringLiteral("*.xsl")}))
-            QFile::copy(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets/") + sheet, folder.filePath(sheet));
+        objectcontrol::test::copyReportStyleSheets(QDir(folder.path()));
         programState().strReportsFolder = folder.filePath(QStringLiteral("REPORTS"));
         QDir().mkpath(programState().strReportsFolder);
         objectcontrol::setDecisionPagesMaker(objectcontrol::test::silentDecisionPages);

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -30,9 +29,7 @@ class DeleteWizardTest : public DeleteFixture {
 protected:
     DeleteWizardTest()
     {
-        for (const QString& sheet : QDir(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets"))
-                                        .entryList({QStringLiteral("*.xsl")}))
-            QFile::copy(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets/") + sheet, folder.filePath(sheet));
+        copyReportStyleSheets(QDir(folder.path()));
     }
 
     ~DeleteWizardTest() override { platform::EventPump::setHook({}); }
@@ -74,6 +71,16 @@ protected:
     static int removalsAsked()
     {
         return static_cast<int>(proceduresCalled().count(QStringLiteral("sp_DeleteSubscriber")));
+    }
+
+    // The second subscriber's removal of a run fails, the others work.
+    static void failSecondRemoval()
+    {
+        platform::EventPump::setHook([] {
+            server::ServerControls::forServer(QStringLiteral("TALVO1"))
+                .setRaisesError(QStringLiteral("sp_DeleteSubscriber"),
+                                removalsAsked() == 1 ? std::optional<int>(50000) : std::nullopt);
+        });
     }
 
     QStringList messagesShown()
@@ -248,12 +255,7 @@ TEST_F(DeleteWizardTest, AFailedDeleteIsCountedShownOnTheFinishedPageAndInTheRep
 
 TEST_F(DeleteWizardTest, ARunOverSeveralGoesOnPastAFailureAndCountsOnlyTheObjectsBeforeIt)
 {
-    // The second subscriber's removal fails.
-    platform::EventPump::setHook([] {
-        server::ServerControls::forServer(QStringLiteral("TALVO1"))
-            .setRaisesError(QStringLiteral("sp_DeleteSubscriber"),
-                            removalsAsked() == 1 ? std::optional<int>(50000) : std::nullopt);
-    });
+    failSecondRemoval();
     QString summary;
     HeadlessPresenter presenter(administrator([&](WizardRun&) { summary = finished->summary(); }));
 
@@ -304,11 +306,7 @@ TEST_F(DeleteWizardTest, ACancelDuringARunOverSeveralFinishesTheObjectInHandAndS
 
 TEST_F(DeleteWizardTest, TheWindowsOfARunOverSeveralShowItsProgressAndWhatWasNotDeleted)
 {
-    platform::EventPump::setHook([] {
-        server::ServerControls::forServer(QStringLiteral("TALVO1"))
-            .setRaisesError(QStringLiteral("sp_DeleteSubscriber"),
-                            removalsAsked() == 1 ? std::optional<int>(50000) : std::nullopt);
-    });
+    failSecondRemoval();
     QString status;
     int bar = 0;
     QString changesMade;

@@ -5,11 +5,22 @@
 #include "tests/objectcontrol/wizard/TestPages.h"
 #include "tests/objectcontrol/wizard/TestWizards.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <functional>
 
 namespace talvo::objectcontrol::test {
 
 using server::demo::ObjectKind;
+
+// The report style sheets in the folder, where the control looks for them beside itself.
+inline void copyReportStyleSheets(const QDir& folder)
+{
+    const QDir sheets(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets"));
+    for (const QString& sheet : sheets.entryList({QStringLiteral("*.xsl")}))
+        QFile::copy(sheets.filePath(sheet), folder.filePath(sheet));
+}
 
 // Decision pages that decide nothing: the tests file the decisions in the run.
 inline SourceDecisionPages silentDecisionPages(WizardRun& run)
