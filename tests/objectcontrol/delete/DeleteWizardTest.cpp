@@ -302,6 +302,11 @@ TEST_F(DeleteWizardTest, ACancelDuringARunOverSeveralFinishesTheObjectInHandAndS
     EXPECT_TRUE(holds(ObjectKind::Subscriber, "clee"));
     EXPECT_EQ(control.objectsProcessed(), 1);
     EXPECT_EQ(control.FailedCount(), 0);
+
+    // The next run does not carry the count over.
+    platform::EventPump::setHook({});
+    EXPECT_EQ(deleteSubscriber("clee"), QVariant());
+    EXPECT_EQ(control.objectsProcessed(), 0);
 }
 
 TEST_F(DeleteWizardTest, TheWindowsOfARunOverSeveralShowItsProgressAndWhatWasNotDeleted)

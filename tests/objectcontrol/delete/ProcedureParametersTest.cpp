@@ -59,6 +59,9 @@ TEST_F(ProcedureParametersTest, EachProcedureReceivesTheObjectAndTheDecisionsAsT
     deleteAndKeepCalls("bridge", ObjectKind::Subscriber, "bpartner", {});
     deleteAndKeepCalls("internet", ObjectKind::Subscriber, "inetcontact", {});
     deleteAndKeepCalls("moved vpim", ObjectKind::Subscriber, "vpimcontact", {}, false);
+    Decisions badId;
+    badId.subscriberExit.strObjectId = QStringLiteral("not an id");
+    deleteAndKeepCalls("bad id", ObjectKind::Subscriber, "gking", badId);
 
     const struct {
         const char* label;
@@ -114,12 +117,16 @@ TEST_F(ProcedureParametersTest, EachProcedureReceivesTheObjectAndTheDecisionsAsT
         {"moved vpim", "sp_DeleteSubscriber", "@DirectorySyncTicket", unset},
         {"moved vpim", "sp_DeleteSubscriber", "@ForceRemove", unset},
         {"sales", "sp_DeleteCallHandler", "@CallHandlerObjectId", sales},
+        // A value that does not convert leaves its parameter without one; the call goes on.
+        {"bad id", "sp_PreDeleteObject", "@SubExitObjectId", unset},
+        {"bad id", "sp_PreDeleteObject", "@SubExitObjectIdType", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " " + c.procedure + " " + c.parameter);
         EXPECT_EQ(sent(c.label, c.procedure, c.parameter), c.expected);
     }
     EXPECT_EQ(sent("alice", "sp_DeleteSubscriber", "@DirectorySyncTicket"), QVariant(tickets.value("alice")));
+    EXPECT_TRUE(newLogText().contains(QStringLiteral("Err.Number = 3421 Err.Description = @SubExitObjectId: ")));
 
     // The decisions go the same way whatever the object.
     for (const server::JournalEntry& entry : calls.value(QStringLiteral("alice"))) {
