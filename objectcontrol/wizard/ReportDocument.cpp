@@ -254,6 +254,8 @@ std::shared_ptr<xml::XmlDocument> generateDeleteObjectReport(const WizardRun& ru
     ReportDocument report(run, QStringLiteral("DeleteObject"), QStringLiteral("Delete Object Report"));
     routine.run([&] {
         const WizardContext& context = run.context;
+        if (context.holds(K::DeleteFailure))
+            routine.step([&] { report.root().setAttribute(QStringLiteral("Failure"), context.value(K::DeleteFailure)); });
         routine.step([&] { report.appendWizardData(); });
         routine.step([&] {
             report.appendObject(generateHREF(context.value(K::ObjectName), context.value(K::ObjectId),

@@ -43,6 +43,7 @@ private:
 
 // The report of one deleted object (root DeleteObject): WizardData, Object and, when
 // the context holds them, the changes. The link of Object points at the source server.
+// A delete that failed gives the root a Failure attribute saying why.
 std::shared_ptr<xml::XmlDocument> generateDeleteObjectReport(const WizardRun& run);
 
 // The type's name as reports show it ("Subscriber", "Call Handler"); empty for a

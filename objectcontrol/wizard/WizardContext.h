@@ -118,6 +118,8 @@ public:
     static inline const ContextKey<QString> DirectorySyncTicket_CopySubscriberEntries{
         "DirectorySyncTicket_CopySubscriberEntries"};
     static inline const ContextKey<QString> DirectorySyncTicket_Delete{"DirectorySyncTicket_Delete"};
+    // Why the object was not deleted, or why its delete did not reach the directory.
+    static inline const ContextKey<QString> DeleteFailure{"DeleteFailure"};
     // "Field: <column> (Table: <table>)" entries joined by "|".
     static inline const ContextKey<QString> NotCopied{"NotCopied"};
     static inline const ContextKey<ChangedItems> Changed_Items{"Changed Items"};

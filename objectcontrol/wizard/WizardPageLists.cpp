@@ -22,8 +22,16 @@ void addSourceDecisions(WizardRun& run, const SourceDecisionPages& pages)
         list.addState(pages.ownersRecipients, WizardSide::Source);
 }
 
+std::optional<DecisionPagesMaker>& installedMaker()
+{
+    static std::optional<DecisionPagesMaker> maker;
+    return maker;
+}
+
 SourceDecisionPages makeSourceDecisionPages(WizardRun& run)
 {
+    if (installedMaker())
+        return (*installedMaker())(run);
     return {makeActionDecisionPage(run, DecisionTopic::CallerInput),
             makeActionDecisionPage(run, DecisionTopic::AfterMessage),
             makeActionDecisionPage(run, DecisionTopic::AfterGreeting),
@@ -33,6 +41,11 @@ SourceDecisionPages makeSourceDecisionPages(WizardRun& run)
 }
 
 } // namespace
+
+void setDecisionPagesMaker(std::optional<DecisionPagesMaker> maker)
+{
+    installedMaker() = std::move(maker);
+}
 
 void buildMovePageList(WizardRun& run, const MoveWizardPages& pages)
 {

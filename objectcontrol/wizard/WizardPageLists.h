@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace talvo::objectcontrol {
 
@@ -45,6 +47,11 @@ struct DeleteWizardPages {
 // page) with the transition page as boundary; 9 for a subscriber's delete (8 without).
 void buildMovePageList(WizardRun& run, const MoveWizardPages& pages);
 void buildDeletePageList(WizardRun& run, const DeleteWizardPages& pages);
+
+// Makes the pages on which the administrator decides what becomes of what refers to
+// the object; tests put pages of their own in place of the real ones.
+using DecisionPagesMaker = std::function<SourceDecisionPages(WizardRun& run)>;
+void setDecisionPagesMaker(std::optional<DecisionPagesMaker> maker);
 
 // The page lists of this build's pages, each with its window, the progress page
 // running the engine: what a start routine builds once it has filled the run.

@@ -2,13 +2,14 @@
 
 #include "common/log/classLog.h"
 #include "common/module/Module.h"
+#include "objectcontrol/delete/DeleteWizardStart.h"
 #include "objectcontrol/wizard/WizardRun.h"
 #include "platform/MessageBoxService.h"
 
 namespace talvo::objectcontrol {
 namespace {
 
-// The wizards' pages are not part of this build yet: a start says so and ends at once
+// The move wizard is not part of this build yet: its start says so and ends at once
 // with nothing done, as a cancelled wizard would, so that the host treats no object as
 // processed.
 void notAvailable(WizardRun& run, const QString& wizard)
@@ -35,8 +36,8 @@ WizardStarts ownStarts()
         return [wizard](WizardRun& run, const QString&, const QStringList&, const QList<qint32>&,
                         const std::optional<QStringList>&) { notAvailable(run, wizard); };
     };
-    return {one(QStringLiteral("Move")), several(QStringLiteral("Move")), one(QStringLiteral("Delete")),
-            several(QStringLiteral("Delete"))};
+    return {one(QStringLiteral("Move")), several(QStringLiteral("Move")), &startDeleteObjectWizard,
+            &startDeleteObjectWizardMultiple};
 }
 
 std::optional<WizardStarts>& installedStarts()

@@ -40,15 +40,19 @@ db::ProcedureResult runProcedure(const Procedure& procedure, const QList<db::Arg
 {
     const QHash<QString, QVariant> supplied = suppliedValues(procedure, arguments);
 
-    JournalEntry entry{procedure.name, {}};
+    JournalEntry entry{procedure.name, {}, {}};
     QHash<QString, QVariant> values;
     for (const ParameterDeclaration& declared : procedure.parameters) {
         const QString key = declared.name.toLower();
         const auto given = supplied.constFind(key);
-        entry.arguments.append({declared.name, given == supplied.cend() ? QVariant() : *given});
-        if (given != supplied.cend())
+        if (given != supplied.cend()) {
+            entry.arguments.append({declared.name, *given});
             values.insert(key, *given);
-        else if (declared.defaultValue)
+            continue;
+        }
+        entry.arguments.append({declared.name, QVariant()});
+        entry.unsetParameters.append(declared.name);
+        if (declared.defaultValue)
             values.insert(key, coerceArgument(*declared.defaultValue, declared.type));
         else
             raiseCommandError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.")

@@ -4,6 +4,16 @@
 
 namespace talvo::server {
 
+std::optional<QVariant> JournalEntry::sent(const QString& parameter) const
+{
+    if (unsetParameters.contains(parameter, Qt::CaseInsensitive))
+        return std::nullopt;
+    for (const db::ArgumentValue& argument : arguments)
+        if (argument.name.compare(parameter, Qt::CaseInsensitive) == 0)
+            return argument.value;
+    return std::nullopt;
+}
+
 ServerControls& ServerControls::forServer(const QString& serverName)
 {
     static std::map<QString, ServerControls> servers;

@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <map>
 #include <optional>
@@ -20,10 +22,16 @@ enum class ProcedureSwitch {
 
 // A call a procedure accepted: its name as declared and every declared parameter in
 // order, with the caller's value converted to the parameter's type, or Null when the
-// caller left it unset.
-struct JournalEntry {
+// caller left it unset; which ones were left unset is kept apart, so that a Null the
+// caller sent reads differently from no value at all.
+struct TALVO_SERVER_EXPORT JournalEntry {
     QString procedure;
     QList<db::ArgumentValue> arguments;
+    QStringList unsetParameters;
+
+    // What the caller sent for the declared parameter (any case), Null included; none
+    // when it left the parameter unset or the procedure does not declare it.
+    std::optional<QVariant> sent(const QString& parameter) const;
 };
 
 // How one embedded server misbehaves for tests, and what it was asked to do. Lives as

@@ -66,9 +66,9 @@ TEST_F(TalvoObjectControlTest, SingleRunHandsOverToItsWizardAndReportsCancel)
     EXPECT_FALSE(controlGlobals().fWizardRunning);
 }
 
-TEST_F(TalvoObjectControlTest, WizardsOfThisBuildSayTheyAreMissingAndChangeNothing)
+TEST_F(TalvoObjectControlTest, TheMoveWizardOfThisBuildSaysItIsMissingAndChangesNothing)
 {
-    EXPECT_EQ(control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber).toString(),
+    EXPECT_EQ(control.executeWizard(actionmove, talvo1, objectId, objecttypeSubscriber).toString(),
               _TalvoObjectControl::canceled);
     EXPECT_EQ(control.executeWizardMultiple(actionmove, talvo1, fiveIds, {1, 1, 1, 1, 1}).toString(),
               _TalvoObjectControl::canceled);

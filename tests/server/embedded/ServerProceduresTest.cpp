@@ -171,7 +171,7 @@ TEST_F(ServerProceduresTest, TheJournalRecordsEveryAcceptedCallWithEachValueOrNu
     controls().setRaisesError(QStringLiteral("sp_DeleteDirectorySyncTicket"), 50001);
     EXPECT_NE(failureNumberOf([&] { deleteTicket(ticketRow.toLower()); }), 0);
     readRegistry(QStringLiteral("DXCProgID"));
-    probeWith({{QStringLiteral("@id"), ticketRow}, {QStringLiteral("@FLAG"), 1}});
+    probeWith({{QStringLiteral("@id"), ticketRow}, {QStringLiteral("@FLAG"), 1}, {QStringLiteral("@Name"), QVariant()}});
 
     const QList<server::JournalEntry>& journal = controls().journal();
     ASSERT_EQ(journal.size(), 3);
@@ -187,6 +187,10 @@ TEST_F(ServerProceduresTest, TheJournalRecordsEveryAcceptedCallWithEachValueOrNu
     EXPECT_EQ(probed[2].value, QVariant(true));
     EXPECT_TRUE(probed[1].value.isNull());
     EXPECT_TRUE(probed[3].value.isNull());
+    // A Null sent reads apart from a parameter left unset.
+    EXPECT_EQ(journal[2].sent(QStringLiteral("@name")), QVariant());
+    EXPECT_EQ(journal[2].sent(QStringLiteral("@Count")), std::nullopt);
+    EXPECT_EQ(journal[2].unsetParameters, QStringList({"@Count", "@When"}));
 }
 
 TEST_F(ServerProceduresTest, ValuesAreConvertedToTheDeclaredTypesAndUnsetOnesTakeTheirDefaults)

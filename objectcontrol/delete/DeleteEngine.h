@@ -1,0 +1,71 @@
+#pragma once
+
+#include "objectcontrol/wizard/WizardEngine.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace talvo::xml {
+class XmlDocument;
+}
+
+namespace talvo::objectcontrol {
+
+class ProgressReporter;
+class WizardRun;
+
+// How the delete of one object ended.
+struct DeleteOutcome {
+    // The object is gone from its server and, when directory synchronisation was asked
+    // for, the directory has taken the change.
+    bool deleted = false;
+    // Why not, in words for the administrator; empty when deleted.
+    QString failure;
+
+    static DeleteOutcome done() { return {true, {}}; }
+    static DeleteOutcome failed(QString why) { return {false, std::move(why)}; }
+};
+
+// Deletes the object that the run's context describes ("ObjectId", "ObjectIdType" and,
+// for a subscriber, its "Subscriber..." keys) from the source server, through
+// run.sourceConnection: a subscriber's ownerships and recipient roles go to the
+// "SourceSystem_Owner" and "SourceSystem_Recipient" decisions, the server re-points
+// what refers to the object by the five other "SourceSystem_" decisions, the
+// administrator is warned of call routing rules that still send calls to it, and the
+// object is removed. The server's work is one transaction: when a step fails, the
+// object and everything that refers to it stay as they were.
+//
+// With directorySync a subscriber's removal carries a directory-synchronisation ticket
+// and the call waits for its answer; a directory that reports an error, or does not
+// answer in time, makes the delete fail although the object has left the database.
+// Without it (the source half of a move) no ticket reaches the server and nothing is
+// waited for.
+//
+// Afterwards the context holds the object's "Changed Items", "ActionEndTime" and
+// "DirectorySyncTicket_Delete" and, after a failure, "DeleteFailure"; the report, also
+// kept as run.reportDocument, records what was done or why it failed. An object type
+// other than subscriber, call, interview or directory handler fails with nothing done
+// and no report made.
+//
+// progress is not used for one object and may be null. The source connection must be
+// open and hold no transaction of the caller's.
+DeleteOutcome deleteObject(WizardRun& run, ProgressReporter* progress, bool directorySync,
+                           std::shared_ptr<xml::XmlDocument>& report);
+
+// Deletes every object of a run over several, in the order of run.objectRecords, each as
+// deleteObject does with directory synchronisation, after taking the record's keys into
+// the context. Before each object the run's cancel is looked at; the progress shows two
+// steps per object. Each record keeps its report under "xmldocReport"; an object that
+// was not deleted goes into run.failedObjects and the run goes on with the next one.
+// run.processedObjects counts the objects the run went through.
+EngineResult deleteObjectsMultiple(WizardRun& run, ProgressReporter& progress);
+
+// The engine the delete wizard's progress page runs.
+class DeleteEngine : public WizardEngine {
+public:
+    EngineResult processObject(WizardRun& run, ProgressReporter& progress) override;
+    EngineResult processObjects(WizardRun& run, ProgressReporter& progress) override;
+};
+
+} // namespace talvo::objectcontrol
