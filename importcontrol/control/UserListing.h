@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/directory/DirectoryRows.h"
+
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace talvo::importcontrol {
+
+class ContainerTree;
+class DirectoryAccess;
+class UserGridModel;
+
+// Lists the mail-enabled users of the container clicked last into the user grid. The
+// listing runs from the event loop, 50 rows at a time, so the window stays responsive
+// however large the container: after each 50 rows the count shows in panel 2, the
+// window handles what happened meanwhile, and the listing then checks whether to go on.
+// It stops when the control was hidden, or when a container (the same one again or
+// another) was clicked meanwhile, whose listing then follows: of several clicks during
+// one listing the last one wins. A row set that fails part-way is queried and listed
+// again from the start, once.
+class UserListing : public QObject {
+    Q_OBJECT
+public:
+    using StatusWriter = std::function<void(const QString& text, int panel)>;
+
+    UserListing(DirectoryAccess& directory, ContainerTree& tree, UserGridModel& grid, StatusWriter status,
+                QObject* parent = nullptr);
+
+    // A container's node was clicked.
+    void treeviewAD_NodeClick(const QModelIndex& node);
+
+    bool fetchInProgress() const { return m_fetchInProgress; }
+
+signals:
+    // A listing ended and none follows.
+    void listingEnded();
+
+private:
+    static constexpr int checkInterval = 50;
+
+    void startListing(const QPersistentModelIndex& node);
+    void queryUsers();
+    // Lists the rows up to the next check, or to the end.
+    void listRows();
+    bool appendNextRow();
+    void showCount();
+    void endListing();
+
+    DirectoryAccess& m_directory;
+    ContainerTree& m_tree;
+    UserGridModel& m_grid;
+    StatusWriter m_status;
+    QTimer m_rowsTimer;
+
+    bool m_fetchInProgress = false;
+    QPersistentModelIndex m_nodePrevious;
+    // The node clicked last while a listing ran.
+    std::optional<QPersistentModelIndex> m_nodeRestart;
+
+    // The running listing.
+    QPersistentModelIndex m_node;
+    QString m_path;
+    std::optional<directory::DirectoryRows> m_rows;
+    int m_listed = 0;
+    bool m_queriedAgain = false;
+};
+
+} // namespace talvo::importcontrol
