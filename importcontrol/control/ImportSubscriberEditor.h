@@ -29,6 +29,7 @@ public:
     static constexpr int pasteKey = 22;
 
     enum class Field { Extension, NodeSerialNumber };
+    Q_ENUM(Field)
 
     explicit ImportSubscriberEditor(QObject* parent = nullptr);
 
