@@ -39,7 +39,9 @@ public:
     // The domain chosen last; -1 before the first.
     int chosenDomain() const { return m_chosenDomain; }
     ContainerTree& tree() { return m_tree; }
+    const ContainerTree& tree() const { return m_tree; }
     UserGridModel& grid() { return m_grid; }
+    const UserGridModel& grid() const { return m_grid; }
     UserListing& listing() { return m_listing; }
     ImportCommands& commands() { return m_commands; }
     const Dictionary& dictUserInfo() const { return m_dictUserInfo; }

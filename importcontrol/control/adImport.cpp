@@ -24,6 +24,8 @@ constexpr int twipsPerInch = 1440;
 // The layout as the control was designed, in twips.
 constexpr int margin = 60;
 constexpr double leftShare = 0.3;
+// Pixels a grid row has beyond its text.
+constexpr int rowPadding = 6;
 
 // Reading the language at run time.
 constexpr int getOnlyAtDesignTime = 393;
@@ -68,6 +70,7 @@ void adImport::buildControls()
     vsfgridUsers->setSelectionMode(QAbstractItemView::SingleSelection);
     vsfgridUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsfgridUsers->verticalHeader()->hide();
+    vsfgridUsers->verticalHeader()->setDefaultSectionSize(vsfgridUsers->fontMetrics().height() + rowPadding);
     vsfgridUsers->setContextMenuPolicy(Qt::CustomContextMenu);
     StatusBar = new PanelStatusBar(statusPanels, this);
     StatusBar->setSizeGripEnabled(false);

@@ -192,8 +192,14 @@ void frmImportSubscriber::frmImportSubscriber_ControlInit()
         {lblExtension, extensionCaption}, {lblTemplate, templateCaption}, {lblAlias, aliasCaption},
         {lblServer, serverCaption},       {lblMailstore, mailstoreCaption},
         {lblNodeSerialNumber, nodeSerialCaption}, {lblLegacyMailboxId, legacyMailboxCaption}};
-    for (const auto& [label, text] : labels)
+    int widestLabel = 0;
+    for (const auto& [label, text] : labels) {
         label->setText(myLoadString(text));
+        widestLabel = qMax(widestLabel, label->sizeHint().width());
+    }
+    // The boxes of all three sections stand in one column.
+    for (const auto& [label, text] : labels)
+        label->setMinimumWidth(widestLabel);
     m_subscriberSection->setTitle(myLoadString(subscriberHeading));
     m_exchangeSection->setTitle(myLoadString(exchangeHeading));
     m_bridgeSection->setTitle(myLoadString(bridgeHeading));
