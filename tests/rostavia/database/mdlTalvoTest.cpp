@@ -113,6 +113,7 @@ protected:
         programState().replaceWSInfo(std::make_unique<WSInfo>([name] {
             platform::HostFacts facts;
             facts.computerName = name;
+            facts.workstationRead = true;
             return facts;
         }));
     }
