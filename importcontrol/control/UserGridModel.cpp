@@ -61,11 +61,14 @@ void UserGridModel::clearRows()
     endResetModel();
 }
 
-void UserGridModel::appendRow(const Cells& cells)
+void UserGridModel::appendRows(const QList<Cells>& rows)
 {
-    const int row = static_cast<int>(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append(Row{cells, {}, false});
+    if (rows.isEmpty())
+        return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    for (const Cells& cells : rows)
+        m_rows.append(Row{cells, {}, false});
     endInsertRows();
 }
 

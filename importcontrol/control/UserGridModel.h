@@ -38,7 +38,7 @@ public:
     bool isColumnHidden(int column) const;
 
     void clearRows();
-    void appendRow(const Cells& cells);
+    void appendRows(const QList<Cells>& rows);
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     // The row whose AdsPath cell is the path; -1 when none is.

@@ -7,6 +7,8 @@
 #include "importcontrol/control/DirectoryAccess.h"
 #include "importcontrol/control/UserGridModel.h"
 
+#include <QElapsedTimer>
+
 namespace talvo::importcontrol {
 namespace {
 
@@ -72,50 +74,65 @@ void UserListing::queryUsers()
 
 void UserListing::listRows()
 {
-    // The check of the last 50 rows, once the window has handled what came meanwhile.
-    if (m_listed > 0 && m_listed % checkInterval == 0
-        && (controlState().fStopFetch || m_nodeRestart.has_value())) {
-        logProgress(QStringLiteral("Terminating control/fetch"));
-        endListing();
+    // What the window handled since the last check may end the listing.
+    if (m_listed > 0 && m_listed % checkInterval == 0 && endsAtCheck())
         return;
-    }
-    do {
-        if (!appendNextRow())
+    QElapsedTimer slice;
+    slice.start();
+    QList<UserGridModel::Cells> rows;
+    for (;;) {
+        UserGridModel::Cells cells;
+        const RowRead read = readNextRow(cells);
+        if (read != RowRead::Row) {
+            m_grid.appendRows(rows);
+            if (read == RowRead::Lost && !m_queriedAgain) {
+                m_queriedAgain = true;
+                logProgress(QStringLiteral("The users of %1 are listed again from the start.").arg(m_path));
+                queryUsers();
+            } else {
+                endListing();
+            }
             return;
-    } while (m_listed % checkInterval != 0);
-    showCount();
-    logProgress(QStringLiteral("Number of Objects added: %1").arg(m_listed));
+        }
+        rows.append(cells);
+        ++m_listed;
+        if (m_listed % checkInterval != 0)
+            continue;
+        m_grid.appendRows(rows);
+        rows.clear();
+        showCount();
+        logProgress(QStringLiteral("Number of Objects added: %1").arg(m_listed));
+        if (endsAtCheck() || slice.elapsed() >= sliceMilliseconds)
+            return;
+    }
 }
 
-bool UserListing::appendNextRow()
+bool UserListing::endsAtCheck()
 {
-    bool more = false;
+    if (!controlState().fStopFetch && !m_nodeRestart)
+        return false;
+    logProgress(QStringLiteral("Terminating control/fetch"));
+    endListing();
+    return true;
+}
+
+UserListing::RowRead UserListing::readNextRow(UserGridModel::Cells& cells)
+{
     try {
-        more = m_rows && m_rows->next();
+        if (!m_rows || !m_rows->next())
+            return RowRead::End;
     } catch (const Failure& failure) {
         oLog().log(QStringLiteral("Err.Number = %1 Err.Description = %2").arg(failure.number()).arg(failure.description()),
                    LogLevel::Error, clickTag);
-        if (!m_queriedAgain) {
-            m_queriedAgain = true;
-            logProgress(QStringLiteral("The users of %1 are listed again from the start.").arg(m_path));
-            queryUsers();
-            return false;
-        }
+        return RowRead::Lost;
     }
-    if (!more) {
-        endListing();
-        return false;
-    }
-    UserGridModel::Cells cells;
     const QStringList& columns = m_rows->columns();
     for (qsizetype column = 0; column < columns.size(); ++column) {
         const int gridColumn = m_grid.columnIndex(columns.at(column));
         if (gridColumn >= 0)
             cells.at(size_t(gridColumn)) = cellText(m_rows->value(column));
     }
-    m_grid.appendRow(cells);
-    ++m_listed;
-    return true;
+    return RowRead::Row;
 }
 
 void UserListing::showCount()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "importcontrol/control/UserGridModel.h"
 #include "platform/directory/DirectoryRows.h"
 
 #include <QObject>
@@ -14,12 +15,11 @@ namespace talvo::importcontrol {
 
 class ContainerTree;
 class DirectoryAccess;
-class UserGridModel;
 
 // Lists the mail-enabled users of the container clicked last into the user grid. The
-// listing runs from the event loop, 50 rows at a time, so the window stays responsive
-// however large the container: after each 50 rows the count shows in panel 2, the
-// window handles what happened meanwhile, and the listing then checks whether to go on.
+// listing runs from the event loop in short slices, so the window stays responsive
+// however large the container: after each 50 rows the count shows in panel 2 and the
+// listing checks whether to go on, and between slices the window handles its events.
 // It stops when the control was hidden, or when a container (the same one again or
 // another) was clicked meanwhile, whose listing then follows: of several clicks during
 // one listing the last one wins. A row set that fails part-way is queried and listed
@@ -43,12 +43,18 @@ signals:
 
 private:
     static constexpr int checkInterval = 50;
+    // How long the listing keeps the window from its events at most, checks aside.
+    static constexpr int sliceMilliseconds = 25;
+
+    enum class RowRead { Row, End, Lost };
 
     void startListing(const QPersistentModelIndex& node);
     void queryUsers();
-    // Lists the rows up to the next check, or to the end.
+    // Lists rows for a slice of time, to a check; or to the end.
     void listRows();
-    bool appendNextRow();
+    // At a check: ends the listing when the control was hidden or a node clicked.
+    bool endsAtCheck();
+    RowRead readNextRow(UserGridModel::Cells& cells);
     void showCount();
     void endListing();
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/directory/DirectorySettings.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// What the directory benchmarks share: a container of the test directory with many
+// users, and ldapsearch listing them as the import control's user query does.
+namespace talvo::bench {
+
+inline const QString benchContainer = QStringLiteral("OU=Bench,DC=talvo,DC=test");
+// The attributes of the import control's user query, besides the path.
+inline const QStringList userAttributes{"displayName", "mailNickname",    "givenName",          "sn",
+                                        "telephoneNumber", "marroOvluDtmfId", "marroOvluObjectType"};
+inline const QString userFilter =
+    QStringLiteral("(&(mailNickname=*)(objectCategory=user)(objectCategory=person)(homeMDB=*))");
+
+// An LDIF file in the folder: the container with that many mail-enabled users, every
+// fifth a subscriber.
+QString writeBenchUsers(const QString& folder, int users);
+
+// ldapsearch listing the container's users one level deep, in pages of that size, from
+// the global catalog; answers its output unless it is discarded.
+QByteArray listThroughLdapsearch(const directory::DirectorySettings& settings, int pageSize, bool discardOutput);
+
+} // namespace talvo::bench
