@@ -63,8 +63,6 @@ ImportController::ImportController(PanelStatusBar& statusBar, ImportCommands::Di
                  std::move(showImportDialog))
 {
     StatusBarHolder::shared().setStatusBarRef(&statusBar);
-    // A new listing empties the grid: no row is current any more.
-    connect(&m_grid, &QAbstractItemModel::modelReset, this, [this] { m_currentRow = -1; });
 }
 
 void ImportController::setStatusPanelText(const QString& text, int panel)
@@ -131,7 +129,6 @@ void ImportController::vsfgridUsers_Click(int row)
     routine.run([&] {
         if (row < 0 || row >= m_grid.rowCount())
             return;
-        m_currentRow = row;
         m_currentPath = m_grid.cell(row, GridColumn::AdsPath);
         m_dictUserInfo = m_directory.getADUserInfo(m_currentPath);
         oLog().dumpDictionary(m_dictUserInfo, QStringLiteral("dictUserInfo"));

@@ -44,9 +44,8 @@ public:
     const UserGridModel& grid() const { return m_grid; }
     UserListing& listing() { return m_listing; }
     ImportCommands& commands() { return m_commands; }
+    // The user of the data row clicked last.
     const Dictionary& dictUserInfo() const { return m_dictUserInfo; }
-    // The grid row clicked last; -1 when none is listed.
-    int currentRow() const { return m_currentRow; }
 
     // Fills the control for the server: the directory's domains, the first domain's
     // containers, the grid's columns and the server's database.
@@ -86,7 +85,7 @@ private:
     UserListing m_listing;
     ImportCommands m_commands;
     Dictionary m_dictUserInfo;
-    int m_currentRow = -1;
+    // The path of that user, whom the popup commands act on.
     QString m_currentPath;
 };
 

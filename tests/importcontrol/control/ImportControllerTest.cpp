@@ -139,7 +139,6 @@ TEST_F(ImportControllerTest, PopupEntriesFollowTheRowUnderThePointer)
     }
     // The last data row clicked is the user the commands act on.
     EXPECT_EQ(controller.dictUserInfo().item(UserInfoKey::Alias), QStringLiteral("bjones"));
-    EXPECT_EQ(controller.currentRow(), rowOf(QStringLiteral("bjones")));
     EXPECT_EQ(updateGridMenus(UserGridModel::importedMark, false).importUser, false);
     EXPECT_EQ(updateGridMenus(UserGridModel::importedMark, true).removeSubscriberProperties, false);
 }
