@@ -1,5 +1,7 @@
 #include "bench/BenchDirectory.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,6 +10,20 @@
 #include <stdexcept>
 
 namespace talvo::bench {
+
+DirectoryBenchOptions parseDirectoryBenchOptions(const QCoreApplication& application)
+{
+    const DirectoryBenchOptions defaults;
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption users(QStringLiteral("users"), QStringLiteral("Users in the container."),
+                                   QStringLiteral("n"), QString::number(defaults.users));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each way."), QStringLiteral("n"),
+                                  QString::number(defaults.runs));
+    parser.addOptions({users, runs});
+    parser.process(application);
+    return {parser.value(users).toInt(), parser.value(runs).toInt()};
+}
 
 QString writeBenchUsers(const QString& folder, int users)
 {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QCoreApplication;
+
 // What the directory benchmarks share: a container of the test directory with many
 // users, and ldapsearch listing them as the import control's user query does.
 namespace talvo::bench {
@@ -16,6 +18,14 @@ inline const QStringList userAttributes{"displayName", "mailNickname",    "given
                                         "telephoneNumber", "marroOvluDtmfId", "marroOvluObjectType"};
 inline const QString userFilter =
     QStringLiteral("(&(mailNickname=*)(objectCategory=user)(objectCategory=person)(homeMDB=*))");
+
+struct DirectoryBenchOptions {
+    int users = 10000;
+    int runs = 7;
+};
+
+// --users (in the container) and --runs (of each way) from the command line.
+DirectoryBenchOptions parseDirectoryBenchOptions(const QCoreApplication& application);
 
 // An LDIF file in the folder: the container with that many mail-enabled users, every
 // fifth a subscriber.

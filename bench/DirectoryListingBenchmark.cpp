@@ -12,7 +12,6 @@
 #include "platform/directory/DirectoryConnection.h"
 #include "tools/testdirectory/TestDirectory.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -71,13 +70,6 @@ int run(int users, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption users(QStringLiteral("users"), QStringLiteral("Users in the container."),
-                                   QStringLiteral("n"), QStringLiteral("10000"));
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each way."), QStringLiteral("n"),
-                                  QStringLiteral("7"));
-    parser.addOptions({users, runs});
-    parser.process(application);
-    return runReportingFailures([&] { return run(parser.value(users).toInt(), parser.value(runs).toInt()); });
+    const DirectoryBenchOptions options = parseDirectoryBenchOptions(application);
+    return runReportingFailures([&] { return run(options.users, options.runs); });
 }

@@ -15,7 +15,6 @@
 #include "tools/testdirectory/TestDirectory.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -115,13 +114,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption users(QStringLiteral("users"), QStringLiteral("Users in the container."),
-                                   QStringLiteral("n"), QStringLiteral("10000"));
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each way."), QStringLiteral("n"),
-                                  QStringLiteral("7"));
-    parser.addOptions({users, runs});
-    parser.process(application);
-    return runReportingFailures([&] { return run(parser.value(users).toInt(), parser.value(runs).toInt()); });
+    const DirectoryBenchOptions options = parseDirectoryBenchOptions(application);
+    return runReportingFailures([&] { return run(options.users, options.runs); });
 }

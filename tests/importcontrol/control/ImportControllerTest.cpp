@@ -52,6 +52,16 @@ protected:
         ASSERT_TRUE(ended.wait(10000));
     }
 
+    // Lists the users of CN=Users and right-clicks the user's row; the row and what the
+    // popup offers for it.
+    std::pair<int, PopupEntries> pointAtUser(const QString& alias)
+    {
+        importUsers();
+        listUsersOf(users);
+        const int row = rowOf(alias);
+        return {row, controller.vsfgridUsers_RightClick(row)};
+    }
+
     int rowOf(const QString& alias) const
     {
         const UserGridModel& grid = controller.grid();
@@ -145,10 +155,8 @@ TEST_F(ImportControllerTest, PopupEntriesFollowTheRowUnderThePointer)
 
 TEST_F(ImportControllerTest, ImportingAUserMakesItASubscriberAndMarksItsRow)
 {
-    importUsers();
-    listUsersOf(users);
-    const int row = rowOf(QStringLiteral("jsmith"));
-    ASSERT_TRUE(controller.vsfgridUsers_RightClick(row).importUser);
+    const auto [row, entries] = pointAtUser(QStringLiteral("jsmith"));
+    ASSERT_TRUE(entries.importUser);
     inDialog = [](ImportSubscriberEditor& editor) {
         EXPECT_EQ(editor.extension(), QStringLiteral("1041"));
         MessageBoxService::script({MessageAnswer::Yes});
@@ -173,10 +181,7 @@ TEST_F(ImportControllerTest, ImportingAUserMakesItASubscriberAndMarksItsRow)
 
 TEST_F(ImportControllerTest, ACancelledDialogImportsNothingAndStartsNoSynchronisation)
 {
-    importUsers();
-    listUsersOf(users);
-    const int row = rowOf(QStringLiteral("jsmith"));
-    controller.vsfgridUsers_RightClick(row);
+    const int row = pointAtUser(QStringLiteral("jsmith")).first;
 
     controller.mnuImport_Click();
 
@@ -189,10 +194,8 @@ TEST_F(ImportControllerTest, ACancelledDialogImportsNothingAndStartsNoSynchronis
 
 TEST_F(ImportControllerTest, RemovingSubscriberPropertiesClearsTheUsersAttributeAndObjectType)
 {
-    importUsers();
-    listUsersOf(users);
-    const int row = rowOf(QStringLiteral("asmith"));
-    ASSERT_TRUE(controller.vsfgridUsers_RightClick(row).removeSubscriberProperties);
+    const auto [row, entries] = pointAtUser(QStringLiteral("asmith"));
+    ASSERT_TRUE(entries.removeSubscriberProperties);
     EXPECT_EQ(controller.grid().cell(row, GridColumn::ObjectType), QStringLiteral("1"));
     QString ldapPath = controller.grid().cell(row, GridColumn::AdsPath);
     ldapPath.replace(QStringLiteral("GC://"), QStringLiteral("LDAP://"));
