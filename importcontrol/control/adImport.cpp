@@ -6,6 +6,7 @@
 #include "importcontrol/control/frmImportSubscriber.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -34,6 +35,8 @@ void showImportDialog(ImportSubscriberEditor& editor)
 {
     frmImportSubscriber dialog(editor);
     dialog.exec();
+    // The dialog leaves the screen before the import, which keeps the window busy, starts.
+    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -173,10 +173,8 @@ void frmImportSubscriber::bindControls()
     connect(cmdCancel, &QPushButton::clicked, &m_editor, &ImportSubscriberEditor::cancel);
     connect(&m_editor, &ImportSubscriberEditor::changed, this, &frmImportSubscriber::showEditor);
     connect(&m_editor, &ImportSubscriberEditor::focusRequested, this, &frmImportSubscriber::focusField);
-    connect(&m_editor, &ImportSubscriberEditor::finished, this, [this] {
-        done(m_editor.fCancel ? Rejected : Accepted);
-        QApplication::processEvents();
-    });
+    connect(&m_editor, &ImportSubscriberEditor::finished, this,
+            [this] { done(m_editor.fCancel ? Rejected : Accepted); });
 }
 
 void frmImportSubscriber::frmImportSubscriber_ControlInit()

@@ -51,12 +51,9 @@ int frmImport::pixels(int twips) const
 
 void frmImport::centerDisplay(const QRect& mainWindow)
 {
-    Routine routine(formTag + QStringLiteral("centerDisplay"), ErrorForm::Unbounded, Tracing::Untraced);
-    routine.run([&] {
-        const int offset = pixels(offsetFromMainWindow);
-        setGeometry(mainWindow.left() + offset, mainWindow.top() + offset, qRound(mainWindowShare * mainWindow.width()),
-                    qRound(mainWindowShare * mainWindow.height()));
-    });
+    const int offset = pixels(offsetFromMainWindow);
+    setGeometry(mainWindow.left() + offset, mainWindow.top() + offset, qRound(mainWindowShare * mainWindow.width()),
+                qRound(mainWindowShare * mainWindow.height()));
 }
 
 void frmImport::resizeEvent(QResizeEvent* event)
