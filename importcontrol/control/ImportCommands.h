@@ -27,7 +27,6 @@ public:
     ImportCommands(DirectoryAccess& directory, UserGridModel& grid, StatusWriter status, DialogRunner showDialog,
                    QObject* parent = nullptr);
 
-    ImportSubscriberEditor& editor() { return m_editor; }
     // At least one user was imported.
     bool fImported() const { return m_fImported; }
 

@@ -16,6 +16,7 @@ constexpr double mainWindowShare = 0.8;
 constexpr int offsetFromMainWindow = 1200;
 constexpr int controlMargin = 60;
 constexpr int bottomSpace = 350;
+constexpr double controlFontPoints = 8.25;
 
 } // namespace
 
@@ -38,7 +39,9 @@ frmImport::frmImport(QWidget* mainWindow, std::function<void()> refreshSubscribe
         raiseFailure(platform::ControlLoader::classNotRegistered,
                      TalvoDirImport::progId + QStringLiteral(" is not the import control this program knows"));
     m_controlWidget->setObjectName(QStringLiteral("adImport1"));
-    m_controlWidget->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QFont controlFont(QStringLiteral("MS Sans Serif"));
+    controlFont.setPointSizeF(controlFontPoints);
+    m_controlWidget->setFont(controlFont);
     setFormFonts(this);
     if (mainWindow != nullptr)
         centerDisplay(mainWindow->geometry());
