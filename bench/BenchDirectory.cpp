@@ -25,6 +25,9 @@ DirectoryBenchOptions parseDirectoryBenchOptions(const QCoreApplication& applica
     return {parser.value(users).toInt(), parser.value(runs).toInt()};
 }
 
+namespace {
+
+// The LDIF file of the bench container and its users.
 QString writeBenchUsers(const QString& folder, int users)
 {
     QFile file(folder + QStringLiteral("/bench-users.ldif"));
@@ -45,6 +48,15 @@ QString writeBenchUsers(const QString& folder, int users)
              << "telephoneNumber: " << 30000 + n << "\n\n";
     }
     return file.fileName();
+}
+
+} // namespace
+
+BenchDirectoryFolder::BenchDirectoryFolder(int users)
+{
+    qputenv("TALVO_REGISTRY_ROOT", m_folder.filePath(QStringLiteral("registry")).toLocal8Bit());
+    m_directory = std::make_unique<testdirectory::TestDirectory>(m_folder.filePath(QStringLiteral("directory")),
+                                                                  QStringList{writeBenchUsers(m_folder.path(), users)});
 }
 
 QByteArray listThroughLdapsearch(const directory::DirectorySettings& settings, int pageSize, bool discardOutput)

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/directory/DirectorySettings.h"
+#include "tools/testdirectory/TestDirectory.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 class QCoreApplication;
 
@@ -27,9 +31,18 @@ struct DirectoryBenchOptions {
 // --users (in the container) and --runs (of each way) from the command line.
 DirectoryBenchOptions parseDirectoryBenchOptions(const QCoreApplication& application);
 
-// An LDIF file in the folder: the container with that many mail-enabled users, every
-// fifth a subscriber.
-QString writeBenchUsers(const QString& folder, int users);
+// A temporary folder with the registry of this process and a test directory whose bench
+// container holds that many mail-enabled users, every fifth a subscriber.
+class BenchDirectoryFolder {
+public:
+    explicit BenchDirectoryFolder(int users);
+
+    const directory::DirectorySettings& settings() const { return m_directory->settings(); }
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<testdirectory::TestDirectory> m_directory;
+};
 
 // ldapsearch listing the container's users one level deep, in pages of that size, from
 // the global catalog; answers its output unless it is discarded.

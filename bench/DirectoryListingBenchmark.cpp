@@ -10,10 +10,8 @@
 #include "bench/BenchDirectory.h"
 #include "bench/BenchmarkSupport.h"
 #include "platform/directory/DirectoryConnection.h"
-#include "tools/testdirectory/TestDirectory.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -41,11 +39,8 @@ int listThroughLayer(const directory::DirectorySettings& settings, int pageSize)
 
 int run(int users, int runs)
 {
-    QTemporaryDir folder;
-    qputenv("TALVO_REGISTRY_ROOT", folder.filePath(QStringLiteral("registry")).toLocal8Bit());
-    const testdirectory::TestDirectory directory(folder.filePath(QStringLiteral("directory")),
-                                                  {writeBenchUsers(folder.path(), users)});
-    const directory::DirectorySettings& settings = directory.settings();
+    const BenchDirectoryFolder folder(users);
+    const directory::DirectorySettings& settings = folder.settings();
 
     for (const int pageSize : {10, 1000}) {
         const int layerRows = listThroughLayer(settings, pageSize);

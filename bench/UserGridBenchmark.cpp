@@ -12,12 +12,10 @@
 #include "bench/BenchmarkSupport.h"
 #include "importcontrol/control/ControlState.h"
 #include "importcontrol/control/adImport.h"
-#include "tools/testdirectory/TestDirectory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <stdexcept>
@@ -64,11 +62,8 @@ double listInGrid(ImportController& controller, const QModelIndex& container)
 
 int run(int users, int runs)
 {
-    QTemporaryDir folder;
-    qputenv("TALVO_REGISTRY_ROOT", folder.filePath(QStringLiteral("registry")).toLocal8Bit());
-    const testdirectory::TestDirectory directory(folder.filePath(QStringLiteral("directory")),
-                                                  {writeBenchUsers(folder.path(), users)});
-    const directory::DirectorySettings& settings = directory.settings();
+    const BenchDirectoryFolder folder(users);
+    const directory::DirectorySettings& settings = folder.settings();
 
     importcontrol::adImport control;
     control.resize(1200, 800);
