@@ -56,6 +56,20 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton buttonOf(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Abort: return QMessageBox::Abort;
+    case MessageAnswer::Retry: return QMessageBox::Retry;
+    case MessageAnswer::Ignore: return QMessageBox::Ignore;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
 MessageAnswer answerOf(int button)
 {
     switch (button) {
@@ -79,6 +93,8 @@ MessageAnswer MessageBoxService::ask(const MessageBoxRequest& request)
     }
     QMessageBox box(boxIcon(request.icon), request.title, request.text, standardButtons(request.buttons),
                     request.parent);
+    if (request.defaultAnswer)
+        box.setDefaultButton(buttonOf(*request.defaultAnswer));
     return answerOf(box.exec());
 }
 

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace talvo::platform {
@@ -19,6 +21,8 @@ struct MessageBoxRequest {
     QString title;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    // The button Enter presses; none leaves it to the box.
+    std::optional<MessageAnswer> defaultAnswer = std::nullopt;
     QWidget* parent = nullptr;
 };
 

@@ -10,9 +10,10 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${errors}")
 endif()
 
-# Build output, not a source list.
+# Build output, not a source list; the import control's domain list is written there by
+# a run, not by the build.
 file(GLOB built RELATIVE "${BUILD_DIR}/bin" LIST_DIRECTORIES false "${BUILD_DIR}/bin/*")
-list(FILTER built EXCLUDE REGEX "(_tests$|^bench_)")
+list(FILTER built EXCLUDE REGEX "(_tests$|^bench_|^sitewalk\\.tmp$)")
 file(GLOB installed RELATIVE "${PREFIX}/bin" LIST_DIRECTORIES false "${PREFIX}/bin/*")
 set(missing ${built})
 list(REMOVE_ITEM missing ${installed})

@@ -1,27 +1,12 @@
 #pragma once
 
 #include "common/util/Dictionary.h"
+#include "importcontrol/database/UserInfoKeys.h"
 #include "platform/database/Connection.h"
 
 #include <QString>
 
 namespace talvo::importcontrol {
-
-// The keys of a directory user's dictionary that an import reads, and the one it adds.
-namespace UserInfoKey {
-inline const QString Alias = QStringLiteral("Alias");
-inline const QString FirstName = QStringLiteral("FirstName");
-inline const QString LastName = QStringLiteral("LastName");
-inline const QString DisplayName = QStringLiteral("DisplayName");
-inline const QString SmtpAddress = QStringLiteral("SmtpAddress");
-inline const QString Extension = QStringLiteral("Extension");
-inline const QString Template = QStringLiteral("Template"); // the chosen template's alias
-inline const QString RemoteNodeId = QStringLiteral("RemoteNodeId");
-inline const QString LegacyMailbox = QStringLiteral("LegacyMailbox");
-inline const QString SubscriberMailboxDn = QStringLiteral("SubscriberMailboxDn");
-inline const QString SubscriberAddrType = QStringLiteral("SubscriberAddrType");
-inline const QString DirectorySyncTicket = QStringLiteral("DirectorySyncTicket"); // added by the import
-} // namespace UserInfoKey
 
 // Makes the directory user a full subscriber of the import server, from the template whose
 // alias the dictionary holds. In one transaction the server creates the subscriber with a

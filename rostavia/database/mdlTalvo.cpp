@@ -4,6 +4,7 @@
 #include "common/localize/Localize.h"
 #include "common/registry/RegistryAPI.h"
 #include "platform/database/Recordset.h"
+#include "rostavia/database/mdlTalvoDatabase.h"
 #include "rostavia/startup/ProgramState.h"
 
 #include <array>
@@ -32,9 +33,22 @@ constexpr std::array progIdTypes{
     ProgIdType{QLatin1StringView("KvDirEx55.KvConnEx55.1"), MAILSTORETYPE::Exchange55},
 };
 
-QString serverProgId()
+// The server's connection: connTalvo for the connected server, else one of its own.
+db::Connection serverConnection(const QString& serverName)
 {
-    db::Recordset rs = programState().connTalvo.execute(
+    const ProgramState& state = programState();
+    if (state.connTalvo.state() == db::ObjectState::Open
+        && state.strCurrentServer.compare(serverName, Qt::CaseInsensitive) == 0)
+        return state.connTalvo;
+    db::Connection own;
+    if (!openTalvoDBWithoutPicker(own, serverName))
+        raiseFailure(db::ErrorNumber::Fail, QStringLiteral("The database of %1 cannot be opened").arg(serverName));
+    return own;
+}
+
+QString serverProgId(const QString& serverName)
+{
+    db::Recordset rs = serverConnection(serverName).execute(
         QStringLiteral("EXEC master.dbo.xp_regread @rootkey='HKEY_LOCAL_MACHINE',   "
                        "@key='SOFTWARE\\Ardentel\\SystemParameters\\1.0',  @value_name='DXCProgID'"));
     return rs.fields().item(QStringLiteral("Data")).value().toString();
@@ -71,19 +85,20 @@ MAILSTORETYPE mailstoreTypeOfProgId(const QString& progId)
     return MAILSTORETYPE::Unknown;
 }
 
-MAILSTORETYPE getMailstoreType()
+MAILSTORETYPE getMailstoreType(const QString& serverName)
 {
     const QString tag = QStringLiteral("[mdlTalvo]getMailstoreType");
     Routine routine(tag, ErrorForm::Unbounded);
     MAILSTORETYPE type = MAILSTORETYPE::Unknown;
     routine.run([&] {
         QString progId = unknownProgId;
-        routine.step([&] {
-            progId = getRegistryValue(HKEY_LOCAL_MACHINE, systemParametersKey, progIdValue, REG_SZ, unknownProgId)
-                         .toString();
-        });
+        if (serverName == programState().oWSInfo().ComputerName())
+            routine.step([&] {
+                progId = getRegistryValue(HKEY_LOCAL_MACHINE, systemParametersKey, progIdValue, REG_SZ, unknownProgId)
+                             .toString();
+            });
         if (progId == unknownProgId)
-            routine.step([&] { progId = serverProgId(); });
+            routine.step([&] { progId = serverProgId(serverName); });
         type = mailstoreTypeOfProgId(progId);
         if (type == MAILSTORETYPE::Unknown)
             routine.log().log(myLoadString(1118) + progId + myLoadString(1119), LogLevel::Error, tag);

@@ -21,8 +21,10 @@ bool isVersionAtLeast(qint16 nMajor, qint16 nMinor, qint16 nRev, qint16 nBuild);
 // The message-store type of a directory-connector ProgID (any case).
 MAILSTORETYPE mailstoreTypeOfProgId(const QString& progId);
 
-// The message-store type from this computer's registry, else from the registry of the
-// server connTalvo is connected to. Call it only while connTalvo is open.
-MAILSTORETYPE getMailstoreType();
+// The message-store type of the server: from this computer's registry when the server is
+// this computer (its name exactly) and the registry names a connector, else from the
+// server's own registry, read through its database (connTalvo when the server is the
+// connected one). Unknown when neither names a known connector (logged).
+MAILSTORETYPE getMailstoreType(const QString& serverName);
 
 } // namespace talvo::rostavia

@@ -2,10 +2,8 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
-#include "common/module/Module.h"
 #include "common/splash/frmSplash.h"
 #include "platform/EventPump.h"
-#include "platform/MessageBoxService.h"
 #include "rostavia/database/LocationDeletion.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
 #include "rostavia/mainwindow/BrowserOpening.h"
@@ -53,7 +51,8 @@ MainWindowController::MainWindowController(QObject* parent)
       m_treeSelection(&m_tree),
       m_builder(m_tree),
       m_grid(m_status),
-      m_subscriberActions(m_menus, m_grid, m_status, [this] { refreshSubscriberGrid(); })
+      m_subscriberActions(m_menus, m_grid, m_status, [this] { refreshSubscriberGrid(); }),
+      m_importUser([this] { return new frmImport(m_importWindowOwner, [this] { refreshSubscriberGrid(); }); })
 {
 }
 
@@ -213,13 +212,12 @@ void MainWindowController::mnuSearch_Click()
 
 void MainWindowController::mnuImportUser_Click()
 {
-    const QString text = QStringLiteral("Import User is not part of this build; nothing was changed.");
-    oLog().log(text, LogLevel::Warning, formTag("mnuImportUser_Click"));
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.title = Module::name();
-    request.icon = platform::MessageIcon::Information;
-    platform::MessageBoxService::ask(request);
+    const QModelIndex node = selectedNode();
+    const std::shared_ptr<classRSV> tag = m_tree.tag(node);
+    if (!tag)
+        return;
+    m_importUser.mnuImportUser_Click(m_tree.text(node), *tag);
+    m_menus.checkMenus(*tag);
 }
 
 bool MainWindowController::connectTo(const QString& server)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rostavia/mainwindow/ImportUserCommand.h"
 #include "rostavia/mainwindow/MainMenus.h"
 #include "rostavia/mainwindow/NetworkTreeBuilder.h"
 #include "rostavia/mainwindow/NetworkTreeModel.h"
@@ -58,8 +59,12 @@ public:
 
     void mnuRefresh_Click();
     void mnuSearch_Click();
-    // The import control is not part of this build: the command says so.
+    // Import User on the selected server node: the import window opens on it when its
+    // import control accepts the server.
     void mnuImportUser_Click();
+    // The window the import window opens over.
+    void setImportWindowOwner(QWidget* owner) { m_importWindowOwner = owner; }
+    ImportUserCommand& importUser() { return m_importUser; }
     void mnuConnectServer_Click();
     void mnuConnectToThisTalvoServer_Click();
     // The View items: a view other than the current one builds the tree for it.
@@ -94,6 +99,8 @@ private:
     SubscriberGrid m_grid;
     MainMenus m_menus;
     SubscriberActions m_subscriberActions;
+    QWidget* m_importWindowOwner = nullptr;
+    ImportUserCommand m_importUser;
     QPersistentModelIndex m_nodeCurrent;
 };
 

@@ -73,6 +73,7 @@ frmMain::frmMain(QWidget* parent)
                        [this] { m_controller.mnuRefresh_Click(); })
 {
     setObjectName(QStringLiteral("frmMain"));
+    m_controller.setImportWindowOwner(this);
     buildControls();
     buildMenus();
     bindCommands();

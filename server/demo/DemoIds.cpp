@@ -1,5 +1,7 @@
 #include "server/demo/DemoIds.h"
 
+#include "server/sync/DirectoryLink.h"
+
 #include <QUuid>
 
 namespace talvo::server::demo {
@@ -69,6 +71,9 @@ QString partId(const QString& ownerId, const QString& part)
 
 QString directoryId(const QString& server, ObjectKind kind, const QString& alias)
 {
+    // A subscriber is the directory user of its alias, as the test directory has it.
+    if (kind == ObjectKind::Subscriber)
+        return directoryIdOf(alias);
     return QString::fromLatin1(
                nameBased(QStringLiteral("directory/") + objectName(server, kind, alias)).toRfc4122().toHex())
         .toUpper();

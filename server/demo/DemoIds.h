@@ -34,7 +34,8 @@ TALVO_SERVER_EXPORT QString objectId(const QString& server, ObjectKind kind, con
 // The id of a part of an object (a caller-input key, a greeting, an extension row).
 TALVO_SERVER_EXPORT QString partId(const QString& ownerId, const QString& part);
 
-// The directory's id of an object: 32 upper-case hexadecimal digits.
+// The directory's id of an object: 32 upper-case hexadecimal digits. A subscriber's is that
+// of the directory user of its alias, whichever server it lives on.
 TALVO_SERVER_EXPORT QString directoryId(const QString& server, ObjectKind kind, const QString& alias);
 
 } // namespace talvo::server::demo

@@ -327,30 +327,69 @@ DirectorySettings TestDirectory::startDetached(const QString& folder, const QStr
     const std::unique_ptr<Servers> servers = startServers(layout, settings, Lifetime::Detached);
     QString ids;
     for (const SlapdServer* server : {&servers->directory, &servers->catalog})
-        ids += QStringLiteral("%1\t%2\n").arg(server->pid).arg(server->config);
+        ids += QStringLiteral("%1\t%2\t%3\n").arg(server->pid).arg(server->config, server->uri);
     writeFile(layout.processIds(), ids.toUtf8());
     return settings;
 }
 
+namespace {
+
+// A server that startDetached left running: its process id, configuration and address.
+struct DetachedServer {
+    qint64 pid = 0;
+    QByteArray config;
+    QString uri;
+
+    // Only a slapd of this folder: the id may belong to another process by now.
+    bool runs() const
+    {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(config);
+    }
+};
+
+QList<DetachedServer> detachedServers(const Layout& layout)
+{
+    QFile ids(layout.processIds());
+    if (!ids.open(QIODevice::ReadOnly))
+        return {};
+    QList<DetachedServer> servers;
+    for (const QByteArray& line : ids.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() >= 2)
+            servers.append({fields.at(0).toLongLong(), fields.at(1),
+                            fields.size() > 2 ? QString::fromUtf8(fields.at(2)) : QString()});
+    }
+    return servers;
+}
+
+} // namespace
+
 bool TestDirectory::stopDetached(const QString& folder)
 {
     const Layout layout(folder);
-    QFile ids(layout.processIds());
-    if (!ids.open(QIODevice::ReadOnly))
-        return false;
     bool stopped = false;
-    for (const QByteArray& line : ids.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 2)
-            continue;
-        // Only a slapd of this folder: the id may belong to another process by now.
-        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(fields.at(0))));
-        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(fields.at(1)))
-            stopped = stopProcess(fields.at(0).toLongLong()) || stopped;
-    }
-    ids.close();
+    for (const DetachedServer& server : detachedServers(layout))
+        if (server.runs())
+            stopped = stopProcess(server.pid) || stopped;
     QFile::remove(layout.processIds());
     return stopped;
+}
+
+std::optional<DirectorySettings> TestDirectory::runningDetached(const QString& folder)
+{
+    const Layout layout(folder);
+    const QList<DetachedServer> servers = detachedServers(layout);
+    if (servers.size() != 2 || servers.at(0).uri.isEmpty() || servers.at(1).uri.isEmpty()
+        || !servers.at(0).runs() || !servers.at(1).runs())
+        return std::nullopt;
+    DirectorySettings settings;
+    settings.ldapUri = servers.at(0).uri;
+    settings.globalCatalogUri = servers.at(1).uri;
+    settings.bindMethod = DirectorySettings::BindMethod::Simple;
+    settings.bindDn = administrator;
+    settings.passwordFile = layout.passwordFile();
+    return settings;
 }
 
 } // namespace talvo::testdirectory

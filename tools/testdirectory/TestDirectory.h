@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QProcess;
 
@@ -45,6 +46,9 @@ public:
     // Stops the servers that startDetached left running in the folder; false when none
     // ran.
     static bool stopDetached(const QString& folder);
+    // The settings of the directory that startDetached left running in the folder, when
+    // both its servers still run; none otherwise.
+    static std::optional<directory::DirectorySettings> runningDetached(const QString& folder);
 
     struct Servers;
 

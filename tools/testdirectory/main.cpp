@@ -1,10 +1,11 @@
-// TalvoTestDirectory <folder> [--contents <ldif>]...
+// TalvoTestDirectory <folder> [--contents <ldif>]... [--if-stopped]
 // TalvoTestDirectory --stop <folder>
 //
 // Lays out the test directory in the folder (the test forest and the further LDIF
 // contents), starts it on free loopback ports, left running, and points the suite at
 // it through the registry; a directory that ran in that folder before is stopped
-// first. --stop stops the directory of the folder.
+// first. With --if-stopped a directory still running in the folder is kept as it is and
+// the suite pointed at it again. --stop stops the directory of the folder.
 #include "platform/Failure.h"
 #include "tools/testdirectory/TestDirectory.h"
 
@@ -29,7 +30,9 @@ int main(int argc, char** argv)
                                       QStringLiteral("Further LDIF contents, added after the test forest."),
                                       QStringLiteral("ldif"));
     const QCommandLineOption stop(QStringLiteral("stop"), QStringLiteral("Stop the directory of the folder."));
-    parser.addOptions({contents, stop});
+    const QCommandLineOption ifStopped(QStringLiteral("if-stopped"),
+                                       QStringLiteral("Keep a directory that still runs in the folder."));
+    parser.addOptions({contents, stop, ifStopped});
     parser.process(application);
 
     if (parser.positionalArguments().size() != 1) {
@@ -46,8 +49,12 @@ int main(int argc, char** argv)
         return Done;
     }
     try {
+        const std::optional<talvo::directory::DirectorySettings> running =
+            parser.isSet(ifStopped) ? TestDirectory::runningDetached(folder) : std::nullopt;
+        if (running)
+            running->writeToRegistry();
         const talvo::directory::DirectorySettings settings =
-            TestDirectory::startDetached(folder, parser.values(contents));
+            running ? *running : TestDirectory::startDetached(folder, parser.values(contents));
         QTextStream(stdout) << "The directory runs at " << settings.ldapUri << ", its global catalog at "
                             << settings.globalCatalogUri << ".\n";
         return Done;

@@ -94,7 +94,29 @@ TEST(MailstoreType, MapsDirectoryConnectorsIgnoringCase)
 
 class ServerMailstoreType : public TalvoServerFixture {
 protected:
-    ServerMailstoreType() { programState().connTalvo.open(QStringLiteral("Data Source=") + serverName); }
+    ServerMailstoreType()
+    {
+        ProgramState& state = programState();
+        state.connTalvo.open(QStringLiteral("Data Source=") + serverName);
+        state.strCurrentServer = serverName;
+        setComputerName(QStringLiteral("WORKSTATION"));
+    }
+
+    ~ServerMailstoreType() override
+    {
+        programState().strCurrentServer.clear();
+        programState().replaceWSInfo({});
+    }
+
+    static void setComputerName(const QString& name)
+    {
+        programState().replaceWSInfo(std::make_unique<WSInfo>([name] {
+            platform::HostFacts facts;
+            facts.computerName = name;
+            facts.workstationRead = true;
+            return facts;
+        }));
+    }
 
     void writeServerProgId(const QString& progId)
     {
@@ -103,40 +125,61 @@ protected:
     }
 };
 
-TEST_F(ServerMailstoreType, LocalValueComesFirst)
+TEST_F(ServerMailstoreType, LocalValueCountsOnlyForThisComputer)
 {
     writeLocalProgId(QStringLiteral("kvdirad.kvconnad.1"));
     writeServerProgId(QStringLiteral("KvDirEx55.KvConnEx55.1"));
 
-    EXPECT_EQ(getMailstoreType(), MAILSTORETYPE::Exchange2000);
+    // The local connector is another computer's: the server tells its own.
+    EXPECT_EQ(getMailstoreType(serverName), MAILSTORETYPE::Exchange55);
+
+    setComputerName(serverName);
+    server::ServerControls::forServer(serverName).reset();
+    EXPECT_EQ(getMailstoreType(serverName), MAILSTORETYPE::Exchange2000);
     EXPECT_TRUE(server::ServerControls::forServer(serverName).journal().isEmpty());
+    // The computer's name in other letters is another computer.
+    EXPECT_EQ(getMailstoreType(QStringLiteral("talvo1")), MAILSTORETYPE::Exchange55);
 }
 
-TEST_F(ServerMailstoreType, WithoutLocalValueTheServerIsAsked)
+TEST_F(ServerMailstoreType, OnThisComputerWithoutLocalValueTheServerIsAsked)
 {
+    setComputerName(serverName);
     writeServerProgId(QStringLiteral("KvDirEx55.KvConnEx55.1"));
 
-    EXPECT_EQ(getMailstoreType(), MAILSTORETYPE::Exchange55);
+    EXPECT_EQ(getMailstoreType(serverName), MAILSTORETYPE::Exchange55);
     EXPECT_FALSE(newLogText().contains(QStringLiteral("Err.Number")));
+}
+
+TEST_F(ServerMailstoreType, AServerOtherThanTheConnectedOneIsAskedOnItsOwnConnection)
+{
+    writeServerProgId(QStringLiteral("KvDirAD.KvConnAD.1"));
+    ProgramState& state = programState();
+    state.connTalvo.close();
+    state.strCurrentServer = QStringLiteral("TALVO2");
+
+    EXPECT_EQ(getMailstoreType(serverName), MAILSTORETYPE::Exchange2000);
+    EXPECT_EQ(state.connTalvo.state(), db::ObjectState::Closed);
 }
 
 TEST_F(ServerMailstoreType, AnotherConnectorIsUnknownAndLoggedOnce)
 {
-    writeLocalProgId(QStringLiteral("KvDirNotes.KvConnNotes.1"));
+    writeServerProgId(QStringLiteral("KvDirNotes.KvConnNotes.1"));
 
-    EXPECT_EQ(getMailstoreType(), MAILSTORETYPE::Unknown);
+    EXPECT_EQ(getMailstoreType(serverName), MAILSTORETYPE::Unknown);
     const QString log = newLogText();
     EXPECT_EQ(log.count(QStringLiteral("Mailstore type returned as KvDirNotes.KvConnNotes.1.  This doesn't match a "
                                        "defined type.  Exiting.")),
               1);
 }
 
-TEST_F(ServerMailstoreType, ServerWithoutTheValueGivesUnknown)
+TEST_F(ServerMailstoreType, ServerWithoutTheValueOrUnreachableGivesUnknown)
 {
-    EXPECT_EQ(getMailstoreType(), MAILSTORETYPE::Unknown);
+    EXPECT_EQ(getMailstoreType(serverName), MAILSTORETYPE::Unknown);
+    registerUnreachableServer(QStringLiteral("TALVO8"));
+    EXPECT_EQ(getMailstoreType(QStringLiteral("TALVO8")), MAILSTORETYPE::Unknown);
     const QString log = newLogText();
+    EXPECT_EQ(log.count(QStringLiteral("Mailstore type returned as Unknown.")), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("Err.Number = ")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Mailstore type returned as Unknown.")));
 }
 
 } // namespace

@@ -80,19 +80,15 @@ TEST_F(frmMainTest, LanguageSwitchRecaptionsTheWindowAndTheGrid)
     EXPECT_EQ(header(QStringLiteral("Alias")), QStringLiteral("Alias (DE)"));
 }
 
-TEST_F(frmMainTest, ImportUserSaysItIsNotPartOfThisBuild)
+TEST_F(frmMainTest, ImportUserWithoutAnImportControlSaysSo)
 {
-    const qsizetype logBefore = newLogText().size();
     window.controller().menus().mnuImportUser.trigger();
 
     const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
     ASSERT_EQ(shown.size(), 1);
-    const QString text = QStringLiteral("Import User is not part of this build; nothing was changed.");
-    EXPECT_EQ(shown[0].text, text);
+    EXPECT_EQ(shown[0].text, myLoadString(1370));
     EXPECT_EQ(shown[0].icon, platform::MessageIcon::Information);
-    EXPECT_TRUE(newLogText().mid(logBefore).contains(QStringLiteral("[frmMain]mnuImportUser_Click")))
-        << newLogText().toStdString();
-    EXPECT_TRUE(newLogText().mid(logBefore).contains(text));
+    EXPECT_TRUE(window.controller().menus().mnuImportUser.isEnabled());
 }
 
 TEST_F(frmMainTest, Screenshot)

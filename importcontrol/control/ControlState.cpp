@@ -1,0 +1,11 @@
+#include "importcontrol/control/ControlState.h"
+
+namespace talvo::importcontrol {
+
+ControlState& controlState()
+{
+    static ControlState state;
+    return state;
+}
+
+} // namespace talvo::importcontrol

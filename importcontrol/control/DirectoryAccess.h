@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/util/Dictionary.h"
+#include "platform/database/Connection.h"
+#include "platform/directory/DirectoryConnection.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace talvo::importcontrol {
+
+// The control's only way into the directory: its connection, the one-level queries
+// behind the container tree and the user grid, the reading of one user into a user-info
+// dictionary, and the removal of a user's subscriber properties.
+class DirectoryAccess {
+public:
+    // Connects anew with the directory settings of this computer; the queries before it
+    // use the settings read at their first use.
+    void openADConnection();
+
+    // The mail-enabled users directly in the container, in pages of 10, with the columns
+    // AdsPath, displayName, mailNickname, givenName, sn, telephoneNumber, marroOvluDtmfId
+    // and marroOvluObjectType; none when the query fails (logged).
+    std::optional<directory::DirectoryRows> getADUsers(const QString& containerPath);
+    // The organisational units and containers directly in the container, with AdsPath
+    // and cn; none when the query fails (logged).
+    std::optional<directory::DirectoryRows> ADTvGetContainers(const QString& containerPath);
+
+    // A new user-info dictionary of the user at the path. An attribute the user lacks
+    // leaves its key at the default; any other failure is logged, and so is a user that
+    // cannot be bound, whose dictionary then holds the defaults only.
+    Dictionary getADUserInfo(const QString& userPath);
+
+    // After asking the administrator, clears the user's subscriber attribute
+    // (marroOvluUMLocationObjectId). A global catalog path that refuses the write is
+    // written through the user's LDAP:// path instead, without asking again, and the
+    // path is left rewritten. True only when the directory took the write; a refusal
+    // or failure is logged and told to the administrator.
+    bool removeTalvoPropertiesFromUser(QString& userPath, const db::Connection& importServer);
+
+private:
+    directory::DirectoryConnection& connection();
+    std::optional<directory::DirectoryRows> runQuery(const QString& queryText, const QString& tag);
+    // One pass of the removal; throws what the directory raises.
+    bool removeOnce(const QString& userPath, const db::Connection& importServer, bool ask);
+
+    std::optional<directory::DirectoryConnection> m_connection;
+};
+
+// A user-info dictionary with its eleven keys at their defaults: texts empty,
+// IsSubscriber false.
+Dictionary newUserInfoDictionary();
+
+// The first component of the distinguished name (split at every comma) whose lower case
+// holds the search text, or with fNext the component after it; empty when none does.
+// Throws a subscript failure when fNext asks for the component after the last.
+QString getDnComponent(const QString& distinguishedName, const QString& searchText, bool fNext);
+
+// The text with every apostrophe doubled, for a path between apostrophes in a query.
+QString quoteForQuery(const QString& text);
+
+} // namespace talvo::importcontrol
