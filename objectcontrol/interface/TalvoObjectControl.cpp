@@ -107,6 +107,15 @@ void runStart(WizardRun& run, const std::function<void()>& start, const QString&
     }
 }
 
+// The host takes the first objects of the run up to this count as done and tidies up
+// after them: none from the first that failed on.
+qint16 processedWithoutFailure(const WizardRun& run)
+{
+    if (run.failedObjects.isEmpty())
+        return run.processedObjects;
+    return static_cast<qint16>(std::min<int>(run.processedObjects, run.failedObjects.firstKey()));
+}
+
 // The report style sheets beside the control, by the last action.
 QString styleSheetFor(enumWizardActions action, bool multiple)
 {
@@ -147,7 +156,17 @@ bool TalvoObjectControl::beginRun(const QString& routineTag)
         return false;
     }
     globals.fWizardRunning = true;
+    // Nothing of the last run's outcome may be read as this one's.
+    globals.nFailedCount = 0;
+    m_processed = 0;
     return true;
+}
+
+void TalvoObjectControl::endRun(const WizardRun& run)
+{
+    ControlGlobals& globals = controlGlobals();
+    globals.nFailedCount = static_cast<qint16>(run.failedObjects.size());
+    globals.fWizardRunning = false;
 }
 
 QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, const QString& SourceSystem,
@@ -178,7 +197,7 @@ QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, co
                  routineTag);
 
     const QVariant result = run.cancelled ? QVariant(canceled) : QVariant();
-    globals.fWizardRunning = false;
+    endRun(run);
     emit Complete();
     return result;
 }
@@ -219,8 +238,8 @@ QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPer
 
         if (run.cancelled && !run.operationStarted)
             result = canceled;
-        objectsProcessed(run.operationStarted ? run.processedObjects : qint16(0));
-        globals.fWizardRunning = false;
+        objectsProcessed(run.operationStarted ? processedWithoutFailure(run) : qint16(0));
+        endRun(run);
         emit Complete();
     });
     return result;

@@ -48,6 +48,8 @@ signals:
 private:
     // Starts a run unless one is in progress; false when refused.
     bool beginRun(const QString& tag);
+    // Publishes the run's failures and frees the control for the next run.
+    void endRun(const WizardRun& run);
     QString transformReport(const QString& styleSheet);
     MarroTVC::enumWizardActions lastAction() const;
 

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int stoppedBefore = 1274;
 constexpr int stoppedOnFailure = 1275;
+constexpr int someNotProcessed = 1296;
+constexpr int notProcessed = 1297;
 
 constexpr SummaryWording doneWording{
     1086, 1047, 1256, 1258, {1030, 1031, 1029, 1028, 1027, 1025, 1021}, {1029, 1026, 1032, 1028, 1027, 1025}};
@@ -48,6 +50,8 @@ void FinishedPage::initText()
     m_finished = myLoadString(texts->finished);
     if (!run().operationFailure.isEmpty())
         m_body = myLoadString(stoppedOnFailure);
+    else if (!run().failedObjects.isEmpty())
+        m_body = myLoadString(someNotProcessed);
     else
         m_body = myLoadString(run().multipleObjects() ? texts->severalObjects : texts->oneObject);
 }
@@ -56,12 +60,14 @@ void FinishedPage::displayActionsTaken()
 {
     const WizardRun& done = run();
     // A run cancelled while the engine worked counts the objects it processed.
-    const int count = done.cancelled && done.operationStarted ? done.processedObjects
-                                                              : static_cast<int>(done.objectRecords.size());
+    const int reached = done.cancelled && done.operationStarted ? done.processedObjects
+                                                                : static_cast<int>(done.objectRecords.size());
     const RunSummary summary(done, doneWording);
-    QStringList lines{summary.header(count)};
+    QStringList lines{summary.header(reached - static_cast<int>(done.failedObjects.size()))};
     if (!done.operationFailure.isEmpty())
         lines.append(myLoadString(stoppedBefore) + done.operationFailure);
+    for (const QString& failure : done.failedObjects)
+        lines.append(myLoadString(notProcessed) + failure);
     lines += summary.changes(done.isMove());
     m_summary = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -6,6 +6,7 @@
 #include "platform/database/Connection.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -56,6 +57,9 @@ public:
     qint16 processedObjects = 0;
     // Why the engine stopped before its end; empty while nothing stopped it.
     QString operationFailure;
+    // The objects the engine could not process, by their index among the run's objects
+    // (0 in a single run), each as a line naming it and saying why.
+    QMap<int, QString> failedObjects;
     // The report of the last object processed; none before the first.
     std::shared_ptr<xml::XmlDocument> reportDocument;
 

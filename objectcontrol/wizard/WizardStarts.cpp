@@ -2,13 +2,14 @@
 
 #include "common/log/classLog.h"
 #include "common/module/Module.h"
+#include "objectcontrol/move/MoveWizardStart.h"
 #include "objectcontrol/wizard/WizardRun.h"
 #include "platform/MessageBoxService.h"
 
 namespace talvo::objectcontrol {
 namespace {
 
-// The wizards' pages are not part of this build yet: a start says so and ends at once
+// The delete wizard is not part of this build yet: its start says so and ends at once
 // with nothing done, as a cancelled wizard would, so that the host treats no object as
 // processed.
 void notAvailable(WizardRun& run, const QString& wizard)
@@ -24,6 +25,14 @@ void notAvailable(WizardRun& run, const QString& wizard)
     run.cancelled = true;
 }
 
+// The move wizard's decision pages and the delete engine, which takes a moved
+// subscriber off its source, are not part of this build yet.
+const MoveWizardParts& ownMoveParts()
+{
+    static const MoveWizardParts parts;
+    return parts;
+}
+
 WizardStarts ownStarts()
 {
     const auto one = [](const QString& wizard) {
@@ -35,8 +44,15 @@ WizardStarts ownStarts()
         return [wizard](WizardRun& run, const QString&, const QStringList&, const QList<qint32>&,
                         const std::optional<QStringList>&) { notAvailable(run, wizard); };
     };
-    return {one(QStringLiteral("Move")), several(QStringLiteral("Move")), one(QStringLiteral("Delete")),
-            several(QStringLiteral("Delete"))};
+    return {[](WizardRun& run, const QString& SourceSystem, const QString& ObjectId,
+               MarroTVC::enumObjectType ObjectType, const QString& DirectoryId) {
+                startMoveObjectWizard(run, SourceSystem, ObjectId, ObjectType, DirectoryId, ownMoveParts());
+            },
+            [](WizardRun& run, const QString& SourceSystem, const QStringList& ObjectId,
+               const QList<qint32>& ObjectType, const std::optional<QStringList>& DirectoryId) {
+                startMoveObjectWizardMultiple(run, SourceSystem, ObjectId, ObjectType, DirectoryId, ownMoveParts());
+            },
+            one(QStringLiteral("Delete")), several(QStringLiteral("Delete"))};
 }
 
 std::optional<WizardStarts>& installedStarts()

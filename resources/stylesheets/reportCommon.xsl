@@ -28,6 +28,7 @@
           table.facts th { width: 11em; }
           .object { border-top: 1px solid #dddddd; }
           .note { border: 1px solid #e0b000; background: #fff8dc; padding: 0.5em 0.8em; }
+          .failure { border: 1px solid #cc3333; background: #fdecec; padding: 0.5em 0.8em; font-weight: bold; }
           .none { color: #666666; font-style: italic; }
           .id { font-family: Consolas, "Courier New", monospace; font-size: 9pt; }
         </style>
@@ -56,7 +57,10 @@
       <tr><th>Name</th><th>Type</th><th>Alias</th><th>Started</th><th>Ended</th></tr>
       <xsl:for-each select="$objects">
         <tr>
-          <td><a href="#{generate-id()}"><xsl:value-of select="Object/@Name"/></a></td>
+          <td>
+            <a href="#{generate-id()}"><xsl:value-of select="Object/@Name"/></a>
+            <xsl:if test="@Failure"> (failed)</xsl:if>
+          </td>
           <td><xsl:value-of select="Object/@ObjectIdType"/></td>
           <td><xsl:value-of select="Object/@Alias"/></td>
           <td><xsl:value-of select="@StartTime"/></td>
@@ -75,6 +79,12 @@
           <xsl:with-param name="href" select="Object/@HREF"/>
         </xsl:call-template>
       </h2>
+      <xsl:if test="@Failure">
+        <p class="failure">Failed: <xsl:value-of select="@Failure"/></p>
+      </xsl:if>
+      <xsl:if test="@DirectorySync">
+        <p class="note"><xsl:value-of select="@DirectorySync"/></p>
+      </xsl:if>
       <xsl:if test="@Notes">
         <p class="note"><xsl:value-of select="@Notes"/></p>
       </xsl:if>

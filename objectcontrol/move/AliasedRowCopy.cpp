@@ -1,0 +1,35 @@
+#include "objectcontrol/move/AliasedRowCopy.h"
+
+#include "common/error/ErrorHandler.h"
+#include "objectcontrol/move/MoveSupport.h"
+#include "objectcontrol/wizard/WizardRun.h"
+
+#include <optional>
+
+namespace talvo::objectcontrol {
+
+bool copyRowsByAlias(Routine& routine, WizardRun& run, const AliasedRows& rows,
+                     const std::function<void(const db::Recordset& source, db::Recordset& destination)>& copyRow)
+{
+    db::Recordset source;
+    db::Recordset destinationRows;
+    std::optional<RowsByAlias> destination;
+    if (!routine.step([&] {
+            source = readRows(rows.sourceStatement, run.sourceConnection, {rows.sourceParent});
+            destinationRows = rowsForUpdate(rows.destinationStatement, run.destinationConnection,
+                                            {rows.destinationParent});
+            destination.emplace(destinationRows);
+        }))
+        return false;
+    return forEachRow(routine, source, [&] {
+        const QString alias = columnValue(source, QStringLiteral("Alias")).toString();
+        if (!destination->moveTo(alias)) {
+            noteRowNotCopied(run.context, rows.kind, alias, rows.table, routine.tag());
+            return;
+        }
+        copyRow(source, destinationRows);
+        destinationRows.update();
+    });
+}
+
+} // namespace talvo::objectcontrol
