@@ -1,6 +1,7 @@
 #include "objectcontrol/interface/StreamFilePaths.h"
 #include "objectcontrol/wizard/ActionTexts.h"
 #include "platform/EventPump.h"
+#include "server/embedded/SqliteDatabase.h"
 #include "server/procedures/ServerControls.h"
 #include "server/sync/KvSqlChangeWriter.h"
 #include "tests/objectcontrol/move/MoveFixture.h"
@@ -185,6 +186,217 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
     EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).startsWith(QStringLiteral("http://TALVO2/")));
     EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).contains(urlEncodeGuid(movedId())));
     EXPECT_TRUE(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/@Failure")).isEmpty());
+}
+
+// A destination whose template lacks a greeting, a transfer rule and the indicator, and
+// a source whose transfer rules have a setting the destination has no column for.
+TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarried)
+{
+    const QString templateHandler = idOf(talvo2, ObjectKind::TemplateCallHandler, QStringLiteral("defaulttemplate"));
+    destination.execute(QStringLiteral("DELETE FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Busy'"),
+                        {templateHandler});
+    destination.execute(QStringLiteral("DELETE FROM ContactRule WHERE ParentObjectId = ? AND Alias = 'OffHours'"),
+                        {templateHandler});
+    {
+        server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
+        server2.executeScript(QStringLiteral("CREATE TRIGGER no_indicators AFTER INSERT ON NotificationMwi BEGIN "
+                                             "DELETE FROM NotificationMwi WHERE rowid = NEW.rowid; END"));
+    }
+    {
+        server::SqliteDatabase database(databaseFileOf(talvo1), server::SqliteDatabase::OpenMode::Existing);
+        database.executeScript(QStringLiteral(
+            "ALTER TABLE ContactRule ADD COLUMN PagerNumber NVARCHAR(64); DROP VIEW vw_ContactRule; "
+            "CREATE VIEW vw_ContactRule AS SELECT ContactRuleObjectId, ParentObjectId, Alias, StreamPath, ParentAlias, "
+            "ParentObjectIdType, Uid, StreamText, TimeExpires, Active, TransferType, TransferNumber, TransferRings, "
+            "PagerNumber FROM ContactRule"));
+    }
+    prepare(QStringLiteral("asmith"));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+
+    EXPECT_EQ(notCopied().mid(0, 6),
+              QStringList({"Field: PagerNumber (Table: ContactRule)", "Contact rule: OffHours (Table: ContactRule)",
+                           "Field: PagerNumber (Table: ContactRule)", "Greeting: Busy (Table: MessagingRule)",
+                           "Message waiting indicator: MWI-1 (Table: NotificationMwi)",
+                           "List member: Sales Team (Table: PersonalDlistMember)"}));
+    // The rows after the missing ones are carried all the same.
+    EXPECT_EQ(valueOf(destination,
+                      QStringLiteral("SELECT TransferNumber FROM ContactRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                      {movedHandler()}),
+              QStringLiteral("1001"));
+    EXPECT_EQ(valueOf(destination,
+                      QStringLiteral("SELECT Reprompts FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                      {movedHandler()})
+                  .toInt(),
+              2);
+    EXPECT_EQ(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/NotCopied/Field")).size(), 7);
+}
+
+// Whatever keeps a subscriber from reaching the destination whole leaves both servers as
+// they were, the subscriber on the source with all its rows and recordings.
+TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeavesNothingOnTheDestination)
+{
+    server::ServerControls& controls = server::ServerControls::forServer(talvo2);
+    const QString greeting =
+        valueOf(source,
+                QStringLiteral("SELECT StreamPath FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                {idOf(talvo1, ObjectKind::PrimaryCallHandler, QStringLiteral("asmith"))})
+            .toString();
+    const QString greetingFile = *streamFileLocalPath(talvo1, greeting);
+    const QString voiceName =
+        valueOf(source, QStringLiteral("SELECT StreamPath FROM Subscriber WHERE Alias = 'asmith'")).toString();
+    // Each case puts back what it broke.
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> restore;
+        const char* reason;
+    } cases[] = {
+        {"the creation is refused", [&] { controls.setRaisesError(QStringLiteral("sp_CreateSubscriber"), 50000); },
+         [&] { controls.reset(); }, "could not be created on TALVO2"},
+        {"an alternate extension is refused",
+         [&] { controls.setRaisesError(QStringLiteral("sp_AddAltDtmfId"), 50000); }, [&] { controls.reset(); },
+         "Copying alternate extensions..."},
+        {"the caller-input keys are refused",
+         [&] { controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000); }, [&] { controls.reset(); },
+         "Copying caller input settings..."},
+        {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
+         [&] { QFile::rename(greetingFile + ".away", greetingFile); }, "Copying greetings..."},
+        {"a recording's path leads out of the share",
+         [&] {
+             source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
+                            {QStringLiteral("..\\..\\TALVO2\\TalvoDb.sqlite")});
+         },
+         [&] { source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName}); },
+         "Copying voice name..."},
+        {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
+         [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
+         "could not be removed from TALVO1: the source refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.failedObjects.clear();
+        c.arrange();
+        prepare(QStringLiteral("asmith"));
+        const QStringList sourceBefore = digestOf(source, talvo1);
+        const QStringList destinationBefore = digestOf(destination, talvo2);
+
+        const EngineResult result = moveOne();
+
+        EXPECT_FALSE(result.reachedEnd);
+        EXPECT_TRUE(result.failure.contains(QLatin1String(c.reason))) << result.failure.toStdString();
+        EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
+        EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+        EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + result.failure);
+        EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), result.failure);
+        EXPECT_TRUE(run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object"))
+                        .attribute(QStringLiteral("HREF"))
+                        .startsWith(QStringLiteral("http://TALVO1/")));
+        c.restore();
+    }
+}
+
+TEST_F(MoveEngineTest, ASubscriberThatCannotBeTakenBackOffTheDestinationIsReportedSo)
+{
+    server::ServerControls& controls = server::ServerControls::forServer(talvo2);
+    controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000);
+    controls.setRaisesError(QStringLiteral("sp_DeleteSubscriber"), 50000);
+    prepare(QStringLiteral("asmith"));
+
+    const EngineResult result = moveOne();
+
+    EXPECT_FALSE(result.reachedEnd);
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("The subscriber made on TALVO2 could not be removed again")))
+        << result.failure.toStdString();
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 1);
+    controls.reset();
+}
+
+// The destination's directory synchronisation does not hold the move up: how it ended
+// is in the report.
+TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
+{
+    // Each case moves a subscriber of its own.
+    const struct {
+        const char* alias;
+        server::SyncOutcome outcome;
+        const char* reported;
+    } cases[] = {
+        {"dfox", server::SyncOutcome::error(7, QStringLiteral("Connector down")), "reported the error 7 Connector down"},
+        {"gking", server::SyncOutcome::never(), "no result in the time allowed"},
+        {"clee", server::SyncOutcome::noRow(), "the ticket was not found"},
+    };
+    server::KvSqlChangeWriter& changeWriter = server::KvSqlChangeWriter::forServer(talvo2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        changeWriter.reset();
+        changeWriter.scriptNext({c.outcome});
+        prepare(QLatin1String(c.alias));
+
+        ASSERT_TRUE(moveOne().reachedEnd);
+
+        const QString reported = run.reportDocument->documentElement().attribute(QStringLiteral("DirectorySync"));
+        EXPECT_TRUE(reported.startsWith(QStringLiteral("The directory synchronisation on TALVO2 did not complete: ")));
+        EXPECT_TRUE(reported.contains(QLatin1String(c.reported))) << reported.toStdString();
+        EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = ?"), {QLatin1String(c.alias)}), 0);
+    }
+    changeWriter.reset();
+}
+
+// Three subscribers, of which TALVO2 cannot take the second: it already has its
+// extension.
+TEST_F(MoveEngineTest, ARunOverSeveralGoesOnPastASubscriberThatStaysOnTheSource)
+{
+    destination.execute(QStringLiteral("INSERT INTO DtmfAccessId (DtmfAccessId, ParentObjectId, ParentObjectIdType, "
+                                       "IsPrimaryId) VALUES ('1004', ?, 3, 0)"),
+                        {helpDesk});
+    prepareSeveral({QStringLiteral("asmith"), QStringLiteral("dfox"), QStringLiteral("gking")});
+    MoveEngine engine(removal.function());
+
+    const EngineResult result = engine.processObjects(several, progress);
+
+    EXPECT_TRUE(result.reachedEnd);
+    EXPECT_EQ(several.processedObjects, 3);
+    EXPECT_EQ(progress.maximum, 48);
+    EXPECT_EQ(several.failedObjects.keys(), QList<int>{1});
+    EXPECT_TRUE(several.failedObjects.value(1).startsWith(QStringLiteral("Dana Fox (dfox): The subscriber was not moved")));
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 1);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 2);
+
+    // Each record keeps what was made of its own subscriber, and no other's.
+    const QList<WizardContext>& records = several.objectRecords;
+    EXPECT_NE(records[0].value(K::moved_ObjectId), records[2].value(K::moved_ObjectId));
+    EXPECT_FALSE(records[1].holds(K::moved_ObjectId));
+    EXPECT_TRUE(records[1].holds(K::MoveFailure));
+    EXPECT_FALSE(records[2].holds(K::NotCopied));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto report = records[i].value(K::xmldocReport);
+        ASSERT_TRUE(report);
+        const xml::XmlNode object = report->selectSingleNode(QStringLiteral("/MoveObject/Object"));
+        EXPECT_EQ(object.attribute(QStringLiteral("ObjectID")), records[i].value(K::ObjectId));
+        EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).startsWith(i == 1 ? QStringLiteral("http://TALVO1/")
+                                                                               : QStringLiteral("http://TALVO2/")));
+    }
+}
+
+TEST_F(MoveEngineTest, ACancelTakesEffectBeforeTheNextSubscriberAndAnotherRunResumesThere)
+{
+    prepareSeveral({QStringLiteral("asmith"), QStringLiteral("dfox"), QStringLiteral("gking")});
+    platform::EventPump::setHook([this] { several.cancelled = true; });
+    MoveEngine engine(removal.function());
+
+    EXPECT_TRUE(engine.processObjects(several, progress).reachedEnd);
+    platform::EventPump::setHook({});
+
+    EXPECT_EQ(several.processedObjects, 1);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 1);
+
+    several.cancelled = false;
+    EXPECT_TRUE(engine.processObjects(several, progress).reachedEnd);
+    EXPECT_EQ(several.processedObjects, 3);
+    EXPECT_EQ(removal.calls, 3);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 3);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/objectcontrol/interface/ControlDatabaseFixture.h"
 #include "tests/objectcontrol/wizard/TestPages.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -71,21 +72,23 @@ protected:
     MoveFixture()
     {
         initGlobalVariables();
-        EXPECT_TRUE(openTalvoDB(run.sourceConnection, talvo1));
-        EXPECT_TRUE(openTalvoDB(run.destinationConnection, talvo2));
+        for (WizardRun* each : {&run, &several}) {
+            EXPECT_TRUE(openTalvoDB(each->sourceConnection, talvo1));
+            EXPECT_TRUE(openTalvoDB(each->destinationConnection, talvo2));
+        }
     }
 
     // The subscriber's keys as the move's start reads them, TALVO2's primary location as
     // the destination and the decisions of both sides.
-    void prepare(WizardContext& keys, const QString& alias)
+    void prepare(WizardRun& move, WizardContext& keys, const QString& alias)
     {
         Routine routine(QStringLiteral("[MoveFixture]prepare"), ErrorForm::Unbounded, Tracing::Untraced);
-        SourceObjectReader reader(routine, run.sourceConnection, talvo1, true);
+        SourceObjectReader reader(routine, move.sourceConnection, talvo1, true);
         QString dialingDomain;
         ASSERT_TRUE(reader.read({idOf(talvo1, ObjectKind::Subscriber, alias), objecttypeSubscriber,
                                  server::demo::directoryId(talvo1, ObjectKind::Subscriber, alias)},
                                 keys, dialingDomain));
-        WizardContext& context = run.context;
+        WizardContext& context = move.context;
         context.set(K::SourceSystem, talvo1);
         context.set(K::DestinationSystem, talvo2);
         context.set(K::DestinationSystemLocationObjectID, idOf(talvo2, ObjectKind::Location, QStringLiteral("default")));
@@ -107,7 +110,14 @@ protected:
                                idOf(talvo2, ObjectKind::Schedule, QStringLiteral("Weekdays"))));
     }
 
-    void prepare(const QString& alias) { prepare(run.context, alias); }
+    void prepare(const QString& alias) { prepare(run, run.context, alias); }
+    // Records of the subscribers in the run over several.
+    void prepareSeveral(const QStringList& aliases)
+    {
+        several.objectRecords = QList<WizardContext>(aliases.size());
+        for (int i = 0; i < aliases.size(); ++i)
+            prepare(several, several.objectRecords[i], aliases.at(i));
+    }
 
     EngineResult moveOne()
     {
@@ -167,6 +177,7 @@ protected:
 
     talvo::test::FakeClock clock;
     WizardRun run{actionmove, false};
+    WizardRun several{actionmove, true};
     ProgressRecorder progress;
     SourceRemovalDouble removal;
     const QString helpDesk = idOf(talvo2, ObjectKind::CallHandler, QStringLiteral("helpdeskch"));
