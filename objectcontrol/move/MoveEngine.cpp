@@ -108,22 +108,24 @@ public:
         const QString source = m_context.value(K::SourceSystem);
         const QString destination = m_context.value(K::DestinationSystem);
         m_progress.updateStatus(myLoadString(creatingOn) + destination, false, maximumProgress);
-        const std::optional<ReplacedGlobalRows> replaced = createSubscriber(m_run);
-        if (!replaced)
-            return fail(myLoadString(notCreatedOn) + destination);
+        const CreatedSubscriber created = createSubscriber(m_run);
+        if (!created.replaced)
+            return fail(myLoadString(notCreatedOn) + destination
+                        + (created.failure.isEmpty() ? QString() : QStringLiteral(": ") + created.failure));
+        const ReplacedGlobalRows& replaced = *created.replaced;
 
         RecordedFileCopy recordings(m_run);
         // The recordings go to the rows that the settings copy made.
         QStringList incomplete = copySubscriberData(m_run, m_progress);
         incomplete += recordings.copyAllStreams(m_progress);
         if (!incomplete.isEmpty())
-            return takeBack(*replaced, recordings, myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
+            return takeBack(replaced, recordings, myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
         const QString removalFailure = removeFromSource();
         switch (sourceHoldsSubscriber()) {
         case SourceHolds::Yes:
-            return takeBack(*replaced, recordings,
+            return takeBack(replaced, recordings,
                             myLoadString(keptBySource) + source
                                 + (removalFailure.isEmpty() ? QString() : QStringLiteral(": ") + removalFailure));
         case SourceHolds::Unknown:

@@ -32,10 +32,10 @@ std::shared_ptr<xml::XmlDocument> generateMoveObjectReportData(const WizardRun& 
     const WizardContext& context = run.context;
     routine.run([&] {
         xml::XmlNode root = report.root();
-        if (context.value(K::DestinationSystemMultiSwitch))
-            routine.step([&] { root.setAttribute(QStringLiteral("Notes"), myLoadString(dualSwitchWarning)); });
         if (context.holds(K::MoveFailure))
             root.setAttribute(QStringLiteral("Failure"), context.value(K::MoveFailure));
+        else if (context.value(K::DestinationSystemMultiSwitch))
+            routine.step([&] { root.setAttribute(QStringLiteral("Notes"), myLoadString(dualSwitchWarning)); });
         if (context.holds(K::DirectorySyncProblem))
             root.setAttribute(QStringLiteral("DirectorySync"), context.value(K::DirectorySyncProblem));
         routine.step([&] { report.appendObject(objectLink(context)); });

@@ -134,11 +134,15 @@ db::Recordset createdRow(db::Command& command, const WizardContext& context, con
 
 } // namespace
 
-std::optional<ReplacedGlobalRows> createSubscriber(WizardRun& run)
+CreatedSubscriber createSubscriber(WizardRun& run)
 {
     const QString tag = moveTag("createSubscriber");
     Routine routine(tag, ErrorForm::Bounded);
-    std::optional<ReplacedGlobalRows> created;
+    CreatedSubscriber created;
+    routine.setSpecialHandler([&](const Failure& failure) {
+        created.failure = failure.description();
+        return false;
+    });
     WizardContext& context = run.context;
     db::Connection& destination = run.destinationConnection;
     routine.run([&] {
@@ -181,7 +185,7 @@ std::optional<ReplacedGlobalRows> createSubscriber(WizardRun& run)
             transaction.commit();
             context.set(K::moved_ObjectId, subscriberId.toString());
             context.set(K::moved_PCHObjectId, callHandlerId.toString());
-            created = replaced;
+            created.replaced = replaced;
         });
     });
     return created;

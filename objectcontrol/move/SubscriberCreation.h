@@ -26,9 +26,14 @@ struct ReplacedGlobalRows {
 // with the subscriber exit decided for it. The destination's directory-wide rows of the
 // subscriber are removed in the same transaction, so that they go only with a subscriber
 // made. Stores the new subscriber's id and its primary call handler's id in the context
-// (moved_ObjectId, moved_PCHObjectId). Nullopt, and the destination as it was, when no
-// subscriber was made; the failure is logged.
-std::optional<ReplacedGlobalRows> createSubscriber(WizardRun& run);
+// (moved_ObjectId, moved_PCHObjectId).
+struct CreatedSubscriber {
+    // Nullopt, and the destination as it was, when no subscriber was made.
+    std::optional<ReplacedGlobalRows> replaced;
+    // Why not, as the server or the database layer said; the failure is logged.
+    QString failure;
+};
+CreatedSubscriber createSubscriber(WizardRun& run);
 
 // Takes a move that did not go through back off the destination: removes the subscriber
 // the move made there, with all it owns, and puts the replaced rows back, in one

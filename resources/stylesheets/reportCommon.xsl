@@ -212,7 +212,7 @@
 
   <xsl:template match="NotCopied">
     <h3>Settings not copied</h3>
-    <p>The destination server has no place for these settings, so they were not copied:</p>
+    <p>The destination server could not take these settings, so they were not copied:</p>
     <ul>
       <xsl:for-each select="Field">
         <li><xsl:value-of select="@Text"/></li>

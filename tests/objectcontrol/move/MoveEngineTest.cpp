@@ -188,6 +188,28 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
     EXPECT_TRUE(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/@Failure")).isEmpty());
 }
 
+TEST_F(MoveEngineTest, AnObjectOtherThanASubscriberIsOnlyReported)
+{
+    Routine routine(QStringLiteral("[MoveEngineTest]read"), ErrorForm::Unbounded, Tracing::Untraced);
+    SourceObjectReader reader(routine, run.sourceConnection, talvo1, true);
+    QString dialingDomain;
+    ASSERT_TRUE(reader.read({idOf(talvo1, ObjectKind::CallHandler, QStringLiteral("salesch")), objecttypeCallHandler, {}},
+                            run.context, dialingDomain));
+    run.context.set(K::DestinationSystem, talvo2);
+    const QStringList sourceBefore = digestOf(source, talvo1);
+    const QStringList destinationBefore = digestOf(destination, talvo2);
+
+    EXPECT_TRUE(moveOne().reachedEnd);
+
+    EXPECT_TRUE(progress.lines.isEmpty());
+    EXPECT_EQ(removal.calls, 0);
+    EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
+    EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+    EXPECT_EQ(run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object")).attribute(QStringLiteral("Name")),
+              QStringLiteral("Sales"));
+    EXPECT_TRUE(run.context.value(K::ActionEndTime).isValid());
+}
+
 // A destination whose template lacks a greeting, a transfer rule and the indicator, and
 // a source whose transfer rules have a setting the destination has no column for.
 TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarried)
@@ -359,7 +381,9 @@ TEST_F(MoveEngineTest, ARunOverSeveralGoesOnPastASubscriberThatStaysOnTheSource)
     EXPECT_EQ(several.processedObjects, 3);
     EXPECT_EQ(progress.maximum, 48);
     EXPECT_EQ(several.failedObjects.keys(), QList<int>{1});
-    EXPECT_TRUE(several.failedObjects.value(1).startsWith(QStringLiteral("Dana Fox (dfox): The subscriber was not moved")));
+    EXPECT_EQ(several.failedObjects.value(1),
+              QStringLiteral("Dana Fox (dfox): The subscriber was not moved and stays on the source server as it was: "
+                             "it could not be created on TALVO2: The extension 1004 is already in use."));
     EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 1);
     EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 2);
 

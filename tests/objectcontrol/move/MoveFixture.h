@@ -10,6 +10,7 @@
 #include "platform/database/Guid.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/objectcontrol/interface/ControlDatabaseFixture.h"
+#include "tests/objectcontrol/move/MoveDoubles.h"
 #include "tests/objectcontrol/wizard/TestPages.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/QtPrinters.h"
@@ -19,50 +20,6 @@
 #include <QFile>
 
 namespace talvo::objectcontrol::test {
-
-using namespace MarroTVC;
-using K = WizardKeys;
-
-// The progress page's status line and bar, as the engine drove them.
-class ProgressRecorder : public ProgressReporter {
-public:
-    void updateStatus(const QString& strStatus, bool fIncrementProgress, std::optional<int> vMaxProgress) override
-    {
-        lines.append(strStatus);
-        if (vMaxProgress)
-            maximum = *vMaxProgress;
-        if (fIncrementProgress && maximum >= value + 1)
-            ++value;
-    }
-
-    QStringList lines;
-    int maximum = 0;
-    int value = 0;
-};
-
-// Stands in for the delete engine's source half of a move: removes the subscriber from
-// the source with the server's procedure, or keeps it, as the test says.
-class SourceRemovalDouble {
-public:
-    enum class Behaviour { Removes, Refuses, RemovesButComplains };
-    Behaviour behaviour = Behaviour::Removes;
-    int calls = 0;
-
-    SourceRemoval function()
-    {
-        return [this](WizardRun& run, ProgressReporter&) {
-            ++calls;
-            if (behaviour == Behaviour::Refuses)
-                return QStringLiteral("the source refused");
-            db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
-            command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
-            command.execute();
-            run.context.set(K::Changed_Items, ChangedItems());
-            run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
-            return behaviour == Behaviour::Removes ? QString() : QStringLiteral("the report could not be made");
-        };
-    }
-};
 
 // The demo network with a move of TALVO1's subscribers to TALVO2 prepared: both
 // connections open, the decisions of the destination made, and what the source and the
@@ -92,22 +49,7 @@ protected:
         context.set(K::SourceSystem, talvo1);
         context.set(K::DestinationSystem, talvo2);
         context.set(K::DestinationSystemLocationObjectID, idOf(talvo2, ObjectKind::Location, QStringLiteral("default")));
-        context.set(K::SourceSystem_Owner,
-                    decisionOf(actionNoAction, QStringLiteral("Bob Jones"), 1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("bjones"))));
-        context.set(K::SourceSystem_AfterMessage, decisionOf(actionTakeMessage));
-        context.set(K::DestinationSystem_CallerInput,
-                    decisionOf(actionSendCallerTo, QStringLiteral("Help Desk"), objecttypeCallHandler, helpDesk,
-                               QStringLiteral("PHTransfer")));
-        context.set(K::DestinationSystem_AfterMessage, decisionOf(actionTakeMessage));
-        context.set(K::DestinationSystem_AfterGreeting,
-                    decisionOf(actionSendCallerTo, QStringLiteral("Feedback"), objecttypeInterviewHandler, feedback,
-                               QStringLiteral("CHInterview")));
-        context.set(K::DestinationSystem_SubscriberExit, decisionOf(actionHangup));
-        context.set(K::DestinationSystem_COS, decisionOf(actionUseExistingCOS, QStringLiteral("Default Administrator"),
-                                                         objecttypeCOS, administratorClass));
-        context.set(K::DestinationSystem_Schedule,
-                    decisionOf(actionUseExistingSchedule, QStringLiteral("Weekdays"), objecttypeSchedule,
-                               idOf(talvo2, ObjectKind::Schedule, QStringLiteral("Weekdays"))));
+        decideMoveToTalvo2(context);
     }
 
     void prepare(const QString& alias) { prepare(run, run.context, alias); }
