@@ -230,11 +230,10 @@ EngineResult MoveEngine::processObject(WizardRun& run, ProgressReporter& progres
     EngineResult result = EngineResult::stoppedBy({});
     routine.run([&] {
         forgetPreviousObject(run.context);
-        bool moved = true;
         if (isSubscriber(run.context))
-            routine.step([&] { moved = SubscriberMove(run, 0, progress, m_removeFromSource).move(stepsPerSubscriber); });
+            routine.step([&] { SubscriberMove(run, 0, progress, m_removeFromSource).move(stepsPerSubscriber); });
         routine.step([&] { finishObject(run, tag); });
-        result = moved ? EngineResult{} : EngineResult::stoppedBy(run.context.value(K::MoveFailure));
+        result = {};
     });
     return result;
 }

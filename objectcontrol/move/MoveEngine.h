@@ -29,7 +29,7 @@ class MoveEngine : public WizardEngine {
 public:
     explicit MoveEngine(SourceRemoval removeFromSource);
 
-    // Stops with the failure when the subscriber was not moved.
+    // A subscriber that was not moved is one of the run's failed objects.
     EngineResult processObject(WizardRun& run, ProgressReporter& progress) override;
     // Starts with the first object not yet processed.
     EngineResult processObjects(WizardRun& run, ProgressReporter& progress) override;

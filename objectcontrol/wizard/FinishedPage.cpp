@@ -62,12 +62,20 @@ void FinishedPage::displayActionsTaken()
     // A run cancelled while the engine worked counts the objects it processed.
     const int reached = done.cancelled && done.operationStarted ? done.processedObjects
                                                                 : static_cast<int>(done.objectRecords.size());
+    const int processed = reached - static_cast<int>(done.failedObjects.size());
+    QStringList failures;
+    for (const QString& failure : done.failedObjects)
+        failures.append(myLoadString(notProcessed) + failure);
+    // When no object was processed, there is nothing carried out to sum up.
+    if (processed <= 0 && !failures.isEmpty()) {
+        m_summary = failures.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        return;
+    }
     const RunSummary summary(done, doneWording);
-    QStringList lines{summary.header(reached - static_cast<int>(done.failedObjects.size()))};
+    QStringList lines{summary.header(processed)};
     if (!done.operationFailure.isEmpty())
         lines.append(myLoadString(stoppedBefore) + done.operationFailure);
-    for (const QString& failure : done.failedObjects)
-        lines.append(myLoadString(notProcessed) + failure);
+    lines += failures;
     lines += summary.changes(done.isMove());
     m_summary = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

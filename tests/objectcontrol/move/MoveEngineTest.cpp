@@ -57,9 +57,8 @@ TEST_F(MoveEngineTest, ASubscribersSettingsReachTheDestinationWithItsReferencesR
 {
     prepare(QStringLiteral("asmith"));
 
-    const EngineResult result = moveOne();
-
-    ASSERT_TRUE(result.reachedEnd) << result.failure.toStdString();
+    ASSERT_TRUE(moveOne().reachedEnd);
+    ASSERT_TRUE(run.failedObjects.isEmpty()) << run.failedObjects.value(0).toStdString();
     const QString operatorHandler = idOf(talvo2, ObjectKind::CallHandler, QStringLiteral("operatorch"));
     const QString openingGreeting = idOf(talvo2, ObjectKind::CallHandler, QStringLiteral("openinggreetingch"));
     const QString byLastName = idOf(talvo2, ObjectKind::DirectoryHandler, QStringLiteral("directorybylastname"));
@@ -303,14 +302,14 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
         const QStringList sourceBefore = digestOf(source, talvo1);
         const QStringList destinationBefore = digestOf(destination, talvo2);
 
-        const EngineResult result = moveOne();
+        EXPECT_TRUE(moveOne().reachedEnd);
 
-        EXPECT_FALSE(result.reachedEnd);
-        EXPECT_TRUE(result.failure.contains(QLatin1String(c.reason))) << result.failure.toStdString();
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
         EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
-        EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + result.failure);
-        EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), result.failure);
+        EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
+        EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
         EXPECT_TRUE(run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object"))
                         .attribute(QStringLiteral("HREF"))
                         .startsWith(QStringLiteral("http://TALVO1/")));
@@ -325,11 +324,11 @@ TEST_F(MoveEngineTest, ASubscriberThatCannotBeTakenBackOffTheDestinationIsReport
     controls.setRaisesError(QStringLiteral("sp_DeleteSubscriber"), 50000);
     prepare(QStringLiteral("asmith"));
 
-    const EngineResult result = moveOne();
+    moveOne();
 
-    EXPECT_FALSE(result.reachedEnd);
-    EXPECT_TRUE(result.failure.contains(QStringLiteral("The subscriber made on TALVO2 could not be removed again")))
-        << result.failure.toStdString();
+    const QString failure = run.context.value(K::MoveFailure);
+    EXPECT_TRUE(failure.contains(QStringLiteral("The subscriber made on TALVO2 could not be removed again")))
+        << failure.toStdString();
     EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 1);
     controls.reset();
 }
