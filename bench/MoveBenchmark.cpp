@@ -88,18 +88,6 @@ public:
     void updateStatus(const QString&, bool, std::optional<int>) override {}
 };
 
-classTVC decision(qint32 action, const QString& name = {}, qint32 type = 0, const QString& id = {},
-                  const QString& conversation = {})
-{
-    classTVC made;
-    made.nCustomAction = action;
-    made.strName = name;
-    made.nObjectType = type;
-    made.strObjectId = id;
-    made.strConversation = conversation;
-    return made;
-}
-
 // The run over the subscribers, read from the source as the move's start reads them,
 // with the destination and its decisions.
 void prepare(WizardRun& run, int subscribers)
@@ -125,19 +113,20 @@ void prepare(WizardRun& run, int subscribers)
     context.set(K::SourceSystem, source);
     context.set(K::DestinationSystem, destination);
     context.set(K::DestinationSystemLocationObjectID, onDestination(ObjectKind::Location, "default"));
-    const classTVC toHelpDesk = decision(MarroTVC::actionSendCallerTo, QStringLiteral("Help Desk"),
-                                         MarroTVC::objecttypeCallHandler, onDestination(ObjectKind::CallHandler, "helpdeskch"),
-                                         QStringLiteral("PHTransfer"));
+    // Decisions as the pages file them: name, object id, object type, action, conversation.
+    const classTVC toHelpDesk{QStringLiteral("Help Desk"), onDestination(ObjectKind::CallHandler, "helpdeskch"),
+                              MarroTVC::objecttypeCallHandler, MarroTVC::actionSendCallerTo,
+                              QStringLiteral("PHTransfer")};
     context.set(K::DestinationSystem_CallerInput, toHelpDesk);
-    context.set(K::DestinationSystem_AfterMessage, decision(MarroTVC::actionTakeMessage));
+    context.set(K::DestinationSystem_AfterMessage, classTVC{{}, {}, MarroTVC::objecttypeNull, MarroTVC::actionTakeMessage, {}});
     context.set(K::DestinationSystem_AfterGreeting, toHelpDesk);
-    context.set(K::DestinationSystem_SubscriberExit, decision(MarroTVC::actionHangup));
+    context.set(K::DestinationSystem_SubscriberExit, classTVC{{}, {}, MarroTVC::objecttypeNull, MarroTVC::actionHangup, {}});
     context.set(K::DestinationSystem_COS,
-                decision(MarroTVC::actionUseExistingCOS, QStringLiteral("Default Subscriber"), MarroTVC::objecttypeCOS,
-                         onDestination(ObjectKind::ClassOfService, "defaultsubscriber")));
+                classTVC{QStringLiteral("Default Subscriber"), onDestination(ObjectKind::ClassOfService, "defaultsubscriber"),
+                         MarroTVC::objecttypeCOS, MarroTVC::actionUseExistingCOS, {}});
     context.set(K::DestinationSystem_Schedule,
-                decision(MarroTVC::actionUseExistingSchedule, QStringLiteral("Weekdays"), MarroTVC::objecttypeSchedule,
-                         onDestination(ObjectKind::Schedule, "Weekdays")));
+                classTVC{QStringLiteral("Weekdays"), onDestination(ObjectKind::Schedule, "Weekdays"),
+                         MarroTVC::objecttypeSchedule, MarroTVC::actionUseExistingSchedule, {}});
 }
 
 // The source half of the move as the server's own procedure does it: the delete

@@ -8,28 +8,33 @@
 
 namespace talvo::objectcontrol {
 
-bool copyRowsByAlias(Routine& routine, WizardRun& run, const AliasedRows& rows,
+bool copyRowsByAlias(const QString& tag, WizardRun& run, const AliasedRows& rows,
                      const std::function<void(const db::Recordset& source, db::Recordset& destination)>& copyRow)
 {
-    db::Recordset source;
-    db::Recordset destinationRows;
-    std::optional<RowsByAlias> destination;
-    if (!routine.step([&] {
-            source = readRows(rows.sourceStatement, run.sourceConnection, {rows.sourceParent});
-            destinationRows = rowsForUpdate(rows.destinationStatement, run.destinationConnection,
-                                            {rows.destinationParent});
-            destination.emplace(destinationRows);
-        }))
-        return false;
-    return forEachRow(routine, source, [&] {
-        const QString alias = columnValue(source, QStringLiteral("Alias")).toString();
-        if (!destination->moveTo(alias)) {
-            noteRowNotCopied(run.context, rows.kind, alias, rows.table, routine.tag());
+    Routine routine(tag, ErrorForm::Bounded);
+    bool carried = false;
+    routine.run([&] {
+        db::Recordset source;
+        db::Recordset destinationRows;
+        std::optional<RowsByAlias> destination;
+        if (!routine.step([&] {
+                source = readRows(rows.sourceStatement, run.sourceConnection, {rows.sourceParent});
+                destinationRows =
+                    rowsForUpdate(rows.destinationStatement, run.destinationConnection, {rows.destinationParent});
+                destination.emplace(destinationRows);
+            }))
             return;
-        }
-        copyRow(source, destinationRows);
-        destinationRows.update();
+        carried = forEachRow(routine, source, [&] {
+            const QString alias = columnValue(source, QStringLiteral("Alias")).toString();
+            if (!destination->moveTo(alias)) {
+                noteRowNotCopied(run.context, rows.kind, alias, rows.table, tag);
+                return;
+            }
+            copyRow(source, destinationRows);
+            destinationRows.update();
+        });
     });
+    return carried;
 }
 
 } // namespace talvo::objectcontrol

@@ -7,10 +7,6 @@
 
 #include <functional>
 
-namespace talvo {
-class Routine;
-}
-
 namespace talvo::objectcontrol {
 
 class WizardRun;
@@ -32,8 +28,8 @@ struct AliasedRows {
 // found by a keyed look-up, and saves that row. A source row whose alias the destination
 // lacks is noted as not copied and the others are still carried. copyRow writes the
 // destination's current row. True when every row went through; each row is a step of
-// the routine.
-bool copyRowsByAlias(Routine& routine, WizardRun& run, const AliasedRows& rows,
+// the routine of the tag.
+bool copyRowsByAlias(const QString& tag, WizardRun& run, const AliasedRows& rows,
                      const std::function<void(const db::Recordset& source, db::Recordset& destination)>& copyRow);
 
 } // namespace talvo::objectcontrol

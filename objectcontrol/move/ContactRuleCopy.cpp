@@ -1,4 +1,3 @@
-#include "common/error/ErrorHandler.h"
 #include "objectcontrol/move/AliasedRowCopy.h"
 #include "objectcontrol/move/ColumnCopy.h"
 #include "objectcontrol/move/MoveSupport.h"
@@ -23,15 +22,11 @@ bool copyContactRuleEntries(WizardRun& run)
         QStringLiteral("Contact rule"),
         QStringLiteral("ContactRule"),
     };
-    Routine routine(moveTag("copyContactRuleEntries"), ErrorForm::Bounded);
-    const ColumnCopy copy(rules.table, run.context, routine.tag());
-    bool carried = false;
-    routine.run([&] {
-        carried = copyRowsByAlias(routine, run, rules, [&](const db::Recordset& source, db::Recordset& destination) {
-            copy.copy(source, destination, ColumnCopy::columnsExcept(source, excludedColumns));
-        });
+    const QString tag = moveTag("copyContactRuleEntries");
+    const ColumnCopy copy(rules.table, run.context, tag);
+    return copyRowsByAlias(tag, run, rules, [&](const db::Recordset& source, db::Recordset& destination) {
+        copy.copy(source, destination, ColumnCopy::columnsExcept(source, excludedColumns));
     });
-    return carried;
 }
 
 } // namespace talvo::objectcontrol

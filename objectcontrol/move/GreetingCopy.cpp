@@ -1,4 +1,3 @@
-#include "common/error/ErrorHandler.h"
 #include "objectcontrol/move/AliasedRowCopy.h"
 #include "objectcontrol/move/ColumnCopy.h"
 #include "objectcontrol/move/MoveSupport.h"
@@ -25,19 +24,15 @@ bool copyMessagingRuleEntries(WizardRun& run)
         QStringLiteral("Greeting"),
         QStringLiteral("MessagingRule"),
     };
-    Routine routine(moveTag("copyMessagingRuleEntries"), ErrorForm::Bounded);
+    const QString tag = moveTag("copyMessagingRuleEntries");
     const classTVC decision = run.context.value(K::DestinationSystem_AfterGreeting);
-    const ColumnCopy copy(greetings.table, run.context, routine.tag());
-    bool carried = false;
-    routine.run([&] {
-        carried = copyRowsByAlias(routine, run, greetings, [&](const db::Recordset& source, db::Recordset& destination) {
-            writeReference(destination, destinationColumns,
-                           carryReference(referenceInRow(source, destinationColumns), callHandlerConversations,
-                                          decision, run.sourceConnection, run.destinationConnection, routine.tag()));
-            copy.copy(source, destination, listedColumns);
-        });
+    const ColumnCopy copy(greetings.table, run.context, tag);
+    return copyRowsByAlias(tag, run, greetings, [&](const db::Recordset& source, db::Recordset& destination) {
+        writeReference(destination, destinationColumns,
+                       carryReference(referenceInRow(source, destinationColumns), callHandlerConversations, decision,
+                                      run.sourceConnection, run.destinationConnection, tag));
+        copy.copy(source, destination, listedColumns);
     });
-    return carried;
 }
 
 } // namespace talvo::objectcontrol

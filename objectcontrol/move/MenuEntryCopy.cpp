@@ -13,37 +13,38 @@ bool copyMenuEntryEntries(WizardRun& run)
     using K = WizardKeys;
     const QString table = QStringLiteral("MenuEntry");
     const QString tag = moveTag("copyMenuEntryEntries");
-    Routine routine(tag, ErrorForm::Bounded);
     WizardContext& context = run.context;
-    bool carried = false;
-    routine.run([&] {
-        db::Recordset source;
-        db::Command command;
-        QSet<QString> destinationKeys;
-        if (!routine.step([&] {
-                source = readRows(QStringLiteral("SELECT * FROM vw_MenuEntry WHERE ParentObjectId = ? ORDER BY Alias"),
-                                  run.sourceConnection, {context.value(K::SubscriberPCHObjectId)});
-                db::Recordset keys = readRows(QStringLiteral("SELECT Alias FROM vw_MenuEntry WHERE ParentObjectId = ?"),
-                                              run.destinationConnection, {context.value(K::moved_PCHObjectId)});
-                for (; !keys.eof(); keys.moveNext())
-                    destinationKeys.insert(columnValue(keys, QStringLiteral("Alias")).toString().toLower());
-                command = procedureCommand(run.destinationConnection, QStringLiteral("sp_ModifyMenuEntry"));
-            }))
-            return;
-        const classTVC decision = context.value(K::DestinationSystem_CallerInput);
-        carried = forEachRow(routine, source, [&] {
-            const QString alias = columnValue(source, QStringLiteral("Alias")).toString();
+    // The keys the destination's handler has: a key it lacks cannot be set.
+    QSet<QString> destinationKeys;
+    Routine keys(moveTag("readDestinationKeys"), ErrorForm::Bounded, Tracing::Untraced);
+    bool keysRead = false;
+    keys.run([&] {
+        keysRead = keys.step([&] {
+            db::Recordset rows = readRows(QStringLiteral("SELECT Alias FROM vw_MenuEntry WHERE ParentObjectId = ?"),
+                                          run.destinationConnection, {context.value(K::moved_PCHObjectId)});
+            for (; !rows.eof(); rows.moveNext())
+                destinationKeys.insert(columnValue(rows, QStringLiteral("Alias")).toString().toLower());
+        });
+    });
+    if (!keysRead)
+        return false;
+    const classTVC decision = context.value(K::DestinationSystem_CallerInput);
+    return callForEachRow(
+        tag, run, QStringLiteral("SELECT * FROM vw_MenuEntry WHERE ParentObjectId = ? ORDER BY Alias"),
+        context.value(K::SubscriberPCHObjectId), QStringLiteral("sp_ModifyMenuEntry"),
+        [&](const db::Recordset& key, db::Command& command) {
+            const QString alias = columnValue(key, QStringLiteral("Alias")).toString();
             if (!destinationKeys.contains(alias.toLower())) {
                 noteRowNotCopied(context, QStringLiteral("Caller input key"), alias, table, tag);
                 return;
             }
             const ActionReference action =
-                carryReference(referenceInRow(source, destinationColumns), callerInputConversations, decision,
+                carryReference(referenceInRow(key, destinationColumns), callerInputConversations, decision,
                                run.sourceConnection, run.destinationConnection, tag);
             setArguments(command,
                          {{QStringLiteral("@Alias"), alias},
                           {QStringLiteral("@ParentObjectId"), context.value(K::moved_PCHObjectId)},
-                          {QStringLiteral("@Locked"), columnValue(source, QStringLiteral("Locked"))},
+                          {QStringLiteral("@Locked"), columnValue(key, QStringLiteral("Locked"))},
                           {QStringLiteral("@Action"), action.action},
                           {QStringLiteral("@ConversationName"), action.conversation},
                           {QStringLiteral("@DestinationObjectId"), action.targetId},
@@ -51,8 +52,6 @@ bool copyMenuEntryEntries(WizardRun& run)
                          context, table, tag);
             command.execute();
         });
-    });
-    return carried;
 }
 
 } // namespace talvo::objectcontrol

@@ -2,7 +2,7 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/log/classLog.h"
-#include "objectcontrol/wizard/WizardContext.h"
+#include "objectcontrol/wizard/WizardRun.h"
 
 #include <QSet>
 
@@ -24,16 +24,6 @@ void appendNotCopied(WizardContext& context, const QString& entry, const QString
 QString moveTag(const char* routine)
 {
     return QStringLiteral("[mdlMoveObject]") + QLatin1String(routine);
-}
-
-db::Command procedureCommand(const db::Connection& connection, const QString& procedure)
-{
-    db::Command command;
-    command.setActiveConnection(connection);
-    command.setCommandType(db::CommandType::StoredProc);
-    command.setCommandText(procedure);
-    command.parameters().refresh();
-    return command;
 }
 
 void setArguments(db::Command& command, const ProcedureArguments& arguments, WizardContext& context,
@@ -94,6 +84,25 @@ db::Recordset rowsForUpdate(const QString& sql, const db::Connection& connection
 QVariant columnValue(const db::Recordset& rows, const QString& column)
 {
     return rows.fields().item(column).value();
+}
+
+bool callForEachRow(const QString& tag, WizardRun& run, const QString& sourceStatement, const QVariant& sourceParent,
+                    const QString& procedure,
+                    const std::function<void(const db::Recordset& row, db::Command& command)>& callForRow)
+{
+    Routine routine(tag, ErrorForm::Bounded);
+    bool carried = false;
+    routine.run([&] {
+        db::Recordset rows;
+        db::Command command;
+        if (!routine.step([&] {
+                rows = readRows(sourceStatement, run.sourceConnection, {sourceParent});
+                command = procedureCommand(run.destinationConnection, procedure);
+            }))
+            return;
+        carried = forEachRow(routine, rows, [&] { callForRow(rows, command); });
+    });
+    return carried;
 }
 
 void noteColumnNotCopied(WizardContext& context, const QString& column, const QString& table, const QString& tag)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/database/ProcedureCommand.h"
 #include "platform/database/Command.h"
 #include "platform/database/Connection.h"
 #include "platform/database/Recordset.h"
@@ -20,15 +21,13 @@ class Routine;
 namespace talvo::objectcontrol {
 
 class WizardContext;
+class WizardRun;
 
 // What the steps of a move share: their log tags, the server procedures they call, the
 // row sets they read and write, and the list of what the destination did not take.
 
 // "[mdlMoveObject]" and the routine's name.
 QString moveTag(const char* routine);
-
-// A command of the server's procedure with the procedure's own parameter list.
-db::Command procedureCommand(const db::Connection& connection, const QString& procedure);
 
 // Procedure arguments by parameter name ("@Alias"), in the order they are given.
 using ProcedureArguments = QList<std::pair<QString, QVariant>>;
@@ -55,6 +54,14 @@ ProcedureArguments argumentsFromRow(const db::Recordset& row, const QStringList&
 // Runs the body on each row of the row set, each row a step of the routine. True when
 // every row went through; a row set that cannot move on ends the loop, as a failure.
 bool forEachRow(Routine& routine, db::Recordset& rows, const std::function<void()>& body);
+
+// Calls the destination's procedure for each row of the source's statement ("?" is the
+// parent's id): callForRow sets the command's arguments from the row and executes it,
+// or leaves the row out. Each row is a step of the routine of the tag; true when every
+// row went through.
+bool callForEachRow(const QString& tag, WizardRun& run, const QString& sourceStatement, const QVariant& sourceParent,
+                    const QString& procedure,
+                    const std::function<void(const db::Recordset& row, db::Command& command)>& callForRow);
 
 // What the destination did not take, in the report's words ("Field: <column> (Table:
 // <table>)" or "<kind>: <name> (Table: <table>)"), appended to the context's NotCopied

@@ -29,28 +29,17 @@ bool copyNotificationDeviceEntries(WizardRun& run)
         QStringLiteral("SwitchId"),               QStringLiteral("DlvdeviceStaticText"),
         QStringLiteral("MobilityActive")};
     const QString tag = moveTag("copyNotificationDeviceEntries");
-    Routine routine(tag, ErrorForm::Bounded);
     WizardContext& context = run.context;
-    bool carried = false;
-    routine.run([&] {
-        db::Recordset source;
-        db::Command command;
-        if (!routine.step([&] {
-                source = readRows(
-                    QStringLiteral("SELECT * FROM vw_NotificationDevice WHERE ParentObjectId = ? ORDER BY Alias"),
-                    run.sourceConnection, {context.value(K::ObjectId)});
-                command = procedureCommand(run.destinationConnection, QStringLiteral("sp_ModifyNotificationDevice"));
-            }))
-            return;
-        carried = forEachRow(routine, source, [&] {
-            ProcedureArguments arguments{{QStringLiteral("@Alias"), columnValue(source, QStringLiteral("Alias"))},
-                                         {QStringLiteral("@ParentObjectId"), context.value(K::moved_ObjectId)}};
-            setArguments(command, arguments + argumentsFromRow(source, deviceColumns), context,
+    return callForEachRow(
+        tag, run, QStringLiteral("SELECT * FROM vw_NotificationDevice WHERE ParentObjectId = ? ORDER BY Alias"),
+        context.value(K::ObjectId), QStringLiteral("sp_ModifyNotificationDevice"),
+        [&](const db::Recordset& device, db::Command& command) {
+            const ProcedureArguments named{{QStringLiteral("@Alias"), columnValue(device, QStringLiteral("Alias"))},
+                                           {QStringLiteral("@ParentObjectId"), context.value(K::moved_ObjectId)}};
+            setArguments(command, named + argumentsFromRow(device, deviceColumns), context,
                          QStringLiteral("NotificationDevice"), tag);
             command.execute();
         });
-    });
-    return carried;
 }
 
 bool copyNotificationMWIEntries(WizardRun& run)
@@ -102,15 +91,11 @@ bool copyNotificationRuleEntries(WizardRun& run)
                             run.context.value(K::moved_ObjectId),
                             QStringLiteral("Notification rule"),
                             QStringLiteral("NotificationRule")};
-    Routine routine(moveTag("copyNotificationRuleEntries"), ErrorForm::Bounded);
-    const ColumnCopy copy(rules.table, run.context, routine.tag());
-    bool carried = false;
-    routine.run([&] {
-        carried = copyRowsByAlias(routine, run, rules, [&](const db::Recordset& source, db::Recordset& destination) {
-            copy.copy(source, destination, listedColumns);
-        });
+    const QString tag = moveTag("copyNotificationRuleEntries");
+    const ColumnCopy copy(rules.table, run.context, tag);
+    return copyRowsByAlias(tag, run, rules, [&](const db::Recordset& source, db::Recordset& destination) {
+        copy.copy(source, destination, listedColumns);
     });
-    return carried;
 }
 
 } // namespace talvo::objectcontrol

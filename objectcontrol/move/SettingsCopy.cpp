@@ -27,27 +27,17 @@ const SettingsStep settingsSteps[] = {
 
 bool copyAlternateExtensions(WizardRun& run)
 {
-    Routine routine(moveTag("copyAlternateExtensions"), ErrorForm::Bounded, Tracing::Untraced);
-    bool carried = false;
-    routine.run([&] {
-        db::Recordset extensions;
-        db::Command command;
-        if (!routine.step([&] {
-                extensions = readRows(
-                    QStringLiteral("SELECT * FROM vw_DtmfAccessId WHERE ParentObjectId = ? AND IsPrimaryId = 0"),
-                    run.sourceConnection, {run.context.value(WizardKeys::ObjectId)});
-                command = procedureCommand(run.destinationConnection, QStringLiteral("sp_AddAltDtmfId"));
-            }))
-            return;
-        carried = forEachRow(routine, extensions, [&] {
+    return callForEachRow(
+        moveTag("copyAlternateExtensions"), run,
+        QStringLiteral("SELECT * FROM vw_DtmfAccessId WHERE ParentObjectId = ? AND IsPrimaryId = 0"),
+        run.context.value(WizardKeys::ObjectId), QStringLiteral("sp_AddAltDtmfId"),
+        [&](const db::Recordset& extension, db::Command& command) {
             const db::Parameters parameters = command.parameters();
             parameters.item(QStringLiteral("@strGuid")).setValue(run.context.value(WizardKeys::moved_ObjectId));
             parameters.item(QStringLiteral("@nParentObjType")).setValue(MarroTVC::objecttypeSubscriber);
-            parameters.item(QStringLiteral("@strAltId")).setValue(columnValue(extensions, QStringLiteral("DtmfAccessId")));
+            parameters.item(QStringLiteral("@strAltId")).setValue(columnValue(extension, QStringLiteral("DtmfAccessId")));
             command.execute();
         });
-    });
-    return carried;
 }
 
 QStringList copySubscriberData(WizardRun& run, ProgressReporter& progress)
