@@ -27,8 +27,8 @@
 #include "server/embedded/SqliteDatabase.h"
 #include "server/procedures/ServerControls.h"
 
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -85,7 +85,7 @@ public:
 
 class NoProgress final : public ProgressReporter {
 public:
-    void updateStatus(const QString&, bool, std::optional<int>) override {}
+    void updateStatus(const QString&, bool, std::optional<int>) override { }
 };
 
 // The run over the subscribers, read from the source as the move's start reads them,
@@ -118,15 +118,23 @@ void prepare(WizardRun& run, int subscribers)
                               MarroTVC::objecttypeCallHandler, MarroTVC::actionSendCallerTo,
                               QStringLiteral("PHTransfer")};
     context.set(K::DestinationSystem_CallerInput, toHelpDesk);
-    context.set(K::DestinationSystem_AfterMessage, classTVC{{}, {}, MarroTVC::objecttypeNull, MarroTVC::actionTakeMessage, {}});
+    context.set(K::DestinationSystem_AfterMessage,
+                classTVC{{}, {}, MarroTVC::objecttypeNull, MarroTVC::actionTakeMessage, {}});
     context.set(K::DestinationSystem_AfterGreeting, toHelpDesk);
-    context.set(K::DestinationSystem_SubscriberExit, classTVC{{}, {}, MarroTVC::objecttypeNull, MarroTVC::actionHangup, {}});
+    context.set(K::DestinationSystem_SubscriberExit,
+                classTVC{{}, {}, MarroTVC::objecttypeNull, MarroTVC::actionHangup, {}});
     context.set(K::DestinationSystem_COS,
-                classTVC{QStringLiteral("Default Subscriber"), onDestination(ObjectKind::ClassOfService, "defaultsubscriber"),
-                         MarroTVC::objecttypeCOS, MarroTVC::actionUseExistingCOS, {}});
+                classTVC{QStringLiteral("Default Subscriber"),
+                         onDestination(ObjectKind::ClassOfService, "defaultsubscriber"),
+                         MarroTVC::objecttypeCOS,
+                         MarroTVC::actionUseExistingCOS,
+                         {}});
     context.set(K::DestinationSystem_Schedule,
-                classTVC{QStringLiteral("Weekdays"), onDestination(ObjectKind::Schedule, "Weekdays"),
-                         MarroTVC::objecttypeSchedule, MarroTVC::actionUseExistingSchedule, {}});
+                classTVC{QStringLiteral("Weekdays"),
+                         onDestination(ObjectKind::Schedule, "Weekdays"),
+                         MarroTVC::objecttypeSchedule,
+                         MarroTVC::actionUseExistingSchedule,
+                         {}});
 }
 
 // The source half of the move as the server's own procedure does it: the delete
@@ -163,8 +171,8 @@ struct RunTimes {
 // The subscribers the replay left on a copy of the destination.
 int moversOn(const QString& databaseFile)
 {
-    return bench::runShell(databaseFile, QStringLiteral("SELECT COUNT(*) FROM Subscriber WHERE Alias LIKE 'mover%'"), {},
-                           false)
+    return bench::runShell(databaseFile, QStringLiteral("SELECT COUNT(*) FROM Subscriber WHERE Alias LIKE 'mover%'"),
+                           {}, false)
         .trimmed()
         .toInt();
 }
@@ -234,8 +242,8 @@ int run(const bench::Options& options)
         replay.milliseconds.append(times.replay / perSubscriber);
         builtinReplay.milliseconds.append(times.builtinReplay / perSubscriber);
     }
-    bench::out() << "Move of " << options.subscribers << " subscribers from " << source << " to " << destination
-                 << ", " << statements << " statements replayed; per subscriber:" << Qt::endl;
+    bench::out() << "Move of " << options.subscribers << " subscribers from " << source << " to " << destination << ", "
+                 << statements << " statements replayed; per subscriber:" << Qt::endl;
     bench::report(QStringLiteral("move engine"), move);
     bench::report(QStringLiteral("sqlite3 shell replay"), replay);
     bench::reportRatio(QStringLiteral("engine / replay"), move, replay, 3.0);

@@ -429,7 +429,8 @@ void removeGlobalSubscriberRows(const QString& subscriberObjectId, db::Connectio
 {
     conn.execute(QStringLiteral("DELETE GlobalSubscriber FROM GlobalSubscriber WHERE SubscriberObjectId = ?"),
                  {subscriberObjectId});
-    conn.execute(QStringLiteral("DELETE DtmfAccessId FROM DtmfAccessId WHERE ParentObjectId = ?"), {subscriberObjectId});
+    conn.execute(QStringLiteral("DELETE DtmfAccessId FROM DtmfAccessId WHERE ParentObjectId = ?"),
+                 {subscriberObjectId});
 }
 
 bool deleteGlobalSubscriberData(const QString& subscriberObjectId, db::Connection& conn)

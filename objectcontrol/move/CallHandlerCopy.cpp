@@ -20,17 +20,19 @@ bool copyCallHandlerEntries(WizardRun& run)
                 readRows(QStringLiteral("SELECT * FROM vw_CallHandler WHERE CallHandlerObjectId = ?"),
                          run.sourceConnection, {context.value(K::SubscriberPCHObjectId)});
             if (source.eof())
-                raiseFailure(unspecifiedFailureNumber, QStringLiteral("The primary call handler is missing on the source."));
-            const ActionReference afterMessage =
-                carryReference(referenceInRow(source, afterMessageColumns), callHandlerConversations,
-                               context.value(K::DestinationSystem_AfterMessage), run.sourceConnection,
-                               run.destinationConnection, tag);
+                raiseFailure(unspecifiedFailureNumber,
+                             QStringLiteral("The primary call handler is missing on the source."));
+            const ActionReference afterMessage = carryReference(
+                referenceInRow(source, afterMessageColumns), callHandlerConversations,
+                context.value(K::DestinationSystem_AfterMessage), run.sourceConnection, run.destinationConnection, tag);
             db::Command command = procedureCommand(run.destinationConnection, QStringLiteral("sp_ModifyCallhandler"));
             ProcedureArguments arguments{{QStringLiteral("@CallhandlerObjectId"), context.value(K::moved_PCHObjectId)}};
-            arguments += argumentsFromRow(source, {QStringLiteral("EditMsg"), QStringLiteral("MaxMsgLen"),
-                                                   QStringLiteral("OneKeyDelay"), QStringLiteral("SendUrgentMsg")});
+            arguments += argumentsFromRow(source,
+                                          {QStringLiteral("EditMsg"), QStringLiteral("MaxMsgLen"),
+                                           QStringLiteral("OneKeyDelay"), QStringLiteral("SendUrgentMsg")});
             arguments += {
-                {QStringLiteral("@ScheduleObjectName"), emptyToNull(context.value(K::DestinationSystem_Schedule).strName)},
+                {QStringLiteral("@ScheduleObjectName"),
+                 emptyToNull(context.value(K::DestinationSystem_Schedule).strName)},
                 {QStringLiteral("@AfterMessageAction"), afterMessage.action},
                 {QStringLiteral("@AfterMessageConversation"), afterMessage.conversation},
                 {QStringLiteral("@AfterMessageObjectId"), afterMessage.targetId},

@@ -47,8 +47,9 @@ void ColumnCopy::copy(const db::Recordset& source, db::Recordset& destination, c
     for (const QString& column : columns) {
         if (!sourceColumns.contains(column.toLower())) {
             // Nothing to carry: the source's schema has no such setting.
-            oLog().log(QStringLiteral("Field: %1 (Table: %2) is not available on the source system.").arg(column, m_table),
-                       LogLevel::Info, m_tag);
+            oLog().log(
+                QStringLiteral("Field: %1 (Table: %2) is not available on the source system.").arg(column, m_table),
+                LogLevel::Info, m_tag);
             continue;
         }
         if (!destinationColumns.contains(column.toLower())) {

@@ -10,10 +10,14 @@ bool copyContactRuleEntries(WizardRun& run)
 {
     using K = WizardKeys;
     // The rule's identity, its parent and its recording stay the destination's.
-    static const QStringList excludedColumns{
-        QStringLiteral("ParentObjectId"), QStringLiteral("ContactRuleObjectId"), QStringLiteral("Alias"),
-        QStringLiteral("StreamPath"),     QStringLiteral("ParentAlias"),         QStringLiteral("ParentObjectIdType"),
-        QStringLiteral("Uid"),            QStringLiteral("StreamText")};
+    static const QStringList excludedColumns{QStringLiteral("ParentObjectId"),
+                                             QStringLiteral("ContactRuleObjectId"),
+                                             QStringLiteral("Alias"),
+                                             QStringLiteral("StreamPath"),
+                                             QStringLiteral("ParentAlias"),
+                                             QStringLiteral("ParentObjectIdType"),
+                                             QStringLiteral("Uid"),
+                                             QStringLiteral("StreamText")};
     const AliasedRows rules{
         QStringLiteral("SELECT * FROM vw_ContactRule WHERE ParentObjectId = ? ORDER BY Alias"),
         run.context.value(K::SubscriberPCHObjectId),

@@ -12,9 +12,12 @@ bool copyMessagingRuleEntries(WizardRun& run)
     using K = WizardKeys;
     // Only these and the after-greeting action are carried: the greeting's identity, its
     // parent and its recording stay the destination's.
-    static const QStringList listedColumns{QStringLiteral("IgnoreDigits"), QStringLiteral("PlayWhat"),
-                                           QStringLiteral("RepromptDelay"), QStringLiteral("Reprompts"),
-                                           QStringLiteral("RuleString"), QStringLiteral("TimeExpires"),
+    static const QStringList listedColumns{QStringLiteral("IgnoreDigits"),
+                                           QStringLiteral("PlayWhat"),
+                                           QStringLiteral("RepromptDelay"),
+                                           QStringLiteral("Reprompts"),
+                                           QStringLiteral("RuleString"),
+                                           QStringLiteral("TimeExpires"),
                                            QStringLiteral("PlayPleaseRecordPrompt")};
     const AliasedRows greetings{
         QStringLiteral("SELECT * FROM vw_MessagingRule WHERE ParentObjectId = ? ORDER BY Alias"),

@@ -29,29 +29,29 @@ bool copyMenuEntryEntries(WizardRun& run)
     if (!keysRead)
         return false;
     const classTVC decision = context.value(K::DestinationSystem_CallerInput);
-    return callForEachRow(
-        tag, run, QStringLiteral("SELECT * FROM vw_MenuEntry WHERE ParentObjectId = ? ORDER BY Alias"),
-        context.value(K::SubscriberPCHObjectId), QStringLiteral("sp_ModifyMenuEntry"),
-        [&](const db::Recordset& key, db::Command& command) {
-            const QString alias = columnValue(key, QStringLiteral("Alias")).toString();
-            if (!destinationKeys.contains(alias.toLower())) {
-                noteRowNotCopied(context, QStringLiteral("Caller input key"), alias, table, tag);
-                return;
-            }
-            const ActionReference action =
-                carryReference(referenceInRow(key, destinationColumns), callerInputConversations, decision,
-                               run.sourceConnection, run.destinationConnection, tag);
-            setArguments(command,
-                         {{QStringLiteral("@Alias"), alias},
-                          {QStringLiteral("@ParentObjectId"), context.value(K::moved_PCHObjectId)},
-                          {QStringLiteral("@Locked"), columnValue(key, QStringLiteral("Locked"))},
-                          {QStringLiteral("@Action"), action.action},
-                          {QStringLiteral("@ConversationName"), action.conversation},
-                          {QStringLiteral("@DestinationObjectId"), action.targetId},
-                          {QStringLiteral("@DestinationObjectIdType"), action.targetType}},
-                         context, table, tag);
-            command.execute();
-        });
+    return callForEachRow(tag, run,
+                          QStringLiteral("SELECT * FROM vw_MenuEntry WHERE ParentObjectId = ? ORDER BY Alias"),
+                          context.value(K::SubscriberPCHObjectId), QStringLiteral("sp_ModifyMenuEntry"),
+                          [&](const db::Recordset& key, db::Command& command) {
+                              const QString alias = columnValue(key, QStringLiteral("Alias")).toString();
+                              if (!destinationKeys.contains(alias.toLower())) {
+                                  noteRowNotCopied(context, QStringLiteral("Caller input key"), alias, table, tag);
+                                  return;
+                              }
+                              const ActionReference action =
+                                  carryReference(referenceInRow(key, destinationColumns), callerInputConversations,
+                                                 decision, run.sourceConnection, run.destinationConnection, tag);
+                              setArguments(command,
+                                           {{QStringLiteral("@Alias"), alias},
+                                            {QStringLiteral("@ParentObjectId"), context.value(K::moved_PCHObjectId)},
+                                            {QStringLiteral("@Locked"), columnValue(key, QStringLiteral("Locked"))},
+                                            {QStringLiteral("@Action"), action.action},
+                                            {QStringLiteral("@ConversationName"), action.conversation},
+                                            {QStringLiteral("@DestinationObjectId"), action.targetId},
+                                            {QStringLiteral("@DestinationObjectIdType"), action.targetType}},
+                                           context, table, tag);
+                              command.execute();
+                          });
 }
 
 } // namespace talvo::objectcontrol

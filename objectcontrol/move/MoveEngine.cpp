@@ -47,7 +47,7 @@ QString syncProblem(const DirSyncOutcome& outcome)
         return {};
     case DirSyncOutcome::Status::SyncFailed:
         return myLoadString(syncError) + QString::number(outcome.result)
-               + (outcome.resultString.isEmpty() ? QString() : QStringLiteral(" ") + outcome.resultString);
+            + (outcome.resultString.isEmpty() ? QString() : QStringLiteral(" ") + outcome.resultString);
     case DirSyncOutcome::Status::TimedOut:
         return myLoadString(syncTimedOut);
     case DirSyncOutcome::Status::NotFound:
@@ -71,8 +71,7 @@ void forgetPreviousObject(WizardContext& context)
     context.remove(K::DirectorySyncProblem);
 }
 
-template <typename T>
-void copyKey(const WizardContext& from, WizardContext& to, const ContextKey<T>& key)
+template <typename T> void copyKey(const WizardContext& from, WizardContext& to, const ContextKey<T>& key)
 {
     if (from.holds(key))
         to.set(key, from.value(key));
@@ -97,8 +96,7 @@ void keepInRecord(const WizardRun& run, WizardContext& record)
 class SubscriberMove {
 public:
     SubscriberMove(WizardRun& run, int index, ProgressReporter& progress, const SourceRemoval& removeFromSource)
-        : m_run(run), m_index(index), m_context(run.context), m_progress(progress),
-          m_removeFromSource(removeFromSource)
+        : m_run(run), m_index(index), m_context(run.context), m_progress(progress), m_removeFromSource(removeFromSource)
     {
     }
 
@@ -119,7 +117,8 @@ public:
         QStringList incomplete = copySubscriberData(m_run, m_progress);
         incomplete += recordings.copyAllStreams(m_progress);
         if (!incomplete.isEmpty())
-            return takeBack(replaced, recordings, myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
+            return takeBack(replaced, recordings,
+                            myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
         const QString removalFailure = removeFromSource();
@@ -161,9 +160,9 @@ private:
         SourceHolds holds = SourceHolds::Unknown;
         routine.run([&] {
             routine.step([&] {
-                const db::Recordset row =
-                    readRows(QStringLiteral("SELECT SubscriberObjectId FROM vw_Subscriber WHERE SubscriberObjectId = ?"),
-                             m_run.sourceConnection, {m_context.value(K::ObjectId)});
+                const db::Recordset row = readRows(
+                    QStringLiteral("SELECT SubscriberObjectId FROM vw_Subscriber WHERE SubscriberObjectId = ?"),
+                    m_run.sourceConnection, {m_context.value(K::ObjectId)});
                 holds = row.eof() ? SourceHolds::No : SourceHolds::Yes;
             });
         });
@@ -185,7 +184,8 @@ private:
         recordings.removeNewFiles();
         if (removeCreatedSubscriber(m_run, replaced))
             return fail(reason);
-        return fail(reason + QStringLiteral("  ") + myLoadString(notTakenBack).arg(m_context.value(K::DestinationSystem)));
+        return fail(reason + QStringLiteral("  ")
+                    + myLoadString(notTakenBack).arg(m_context.value(K::DestinationSystem)));
     }
 
     bool fail(const QString& reason)
@@ -193,8 +193,9 @@ private:
         const QString failure = myLoadString(notMoved) + reason;
         m_context.set(K::MoveFailure, failure);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + failure, LogLevel::Error, moveTag("moveObject"));
-        m_run.failedObjects.insert(m_index, m_context.value(K::ObjectName) + QStringLiteral(" (")
-                                                + m_context.value(K::Alias) + QStringLiteral("): ") + failure);
+        m_run.failedObjects.insert(m_index,
+                                   m_context.value(K::ObjectName) + QStringLiteral(" (") + m_context.value(K::Alias)
+                                       + QStringLiteral("): ") + failure);
         return false;
     }
 
@@ -221,7 +222,9 @@ bool isSubscriber(const WizardContext& context)
 
 } // namespace
 
-MoveEngine::MoveEngine(SourceRemoval removeFromSource) : m_removeFromSource(std::move(removeFromSource)) {}
+MoveEngine::MoveEngine(SourceRemoval removeFromSource) : m_removeFromSource(std::move(removeFromSource))
+{
+}
 
 EngineResult MoveEngine::processObject(WizardRun& run, ProgressReporter& progress)
 {
@@ -254,7 +257,9 @@ EngineResult MoveEngine::processObjects(WizardRun& run, ProgressReporter& progre
             run.context.takeItemsOf(record);
             run.context.set(K::ActionStartTime, platform::Clock::instance().now());
             if (isSubscriber(run.context))
-                routine.step([&] { SubscriberMove(run, static_cast<int>(i), progress, m_removeFromSource).move(maximumProgress); });
+                routine.step([&] {
+                    SubscriberMove(run, static_cast<int>(i), progress, m_removeFromSource).move(maximumProgress);
+                });
             routine.step([&] { finishObject(run, tag); });
             keepInRecord(run, record);
             run.processedObjects = static_cast<qint16>(i + 1);

@@ -17,10 +17,9 @@ constexpr int dualSwitchWarning = 1240;
 QString objectLink(const WizardContext& context)
 {
     const bool moved = !context.holds(K::MoveFailure);
-    return generateHREF(context.value(K::ObjectName),
-                        moved ? context.value(K::moved_ObjectId) : context.value(K::ObjectId),
-                        moved ? context.value(K::DestinationSystem) : context.value(K::SourceSystem),
-                        context.value(K::ObjectIdType));
+    return generateHREF(
+        context.value(K::ObjectName), moved ? context.value(K::moved_ObjectId) : context.value(K::ObjectId),
+        moved ? context.value(K::DestinationSystem) : context.value(K::SourceSystem), context.value(K::ObjectIdType));
 }
 
 } // namespace

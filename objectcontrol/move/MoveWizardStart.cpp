@@ -42,8 +42,8 @@ bool openSource(WizardRun& run, const QString& server, const QString& routineTag
     return false;
 }
 
-bool readObject(SourceObjectReader& reader, const RequestedObject& object, WizardContext& keys,
-                QString& dialingDomain, const QString& server, const QString& routineTag)
+bool readObject(SourceObjectReader& reader, const RequestedObject& object, WizardContext& keys, QString& dialingDomain,
+                const QString& server, const QString& routineTag)
 {
     if (reader.read(object, keys, dialingDomain))
         return true;

@@ -17,17 +17,25 @@ const QString indicatorAlias = QStringLiteral("MWI-1");
 bool copyNotificationDeviceEntries(WizardRun& run)
 {
     // The device's settings, each passed to the parameter of its name.
-    static const QStringList deviceColumns{
-        QStringLiteral("DlvdeviceActive"),        QStringLiteral("DlvdeviceAfterDialDigits"),
-        QStringLiteral("DlvdeviceBusyRetryInterval"), QStringLiteral("DlvdeviceConversation"),
-        QStringLiteral("DlvdeviceType"),          QStringLiteral("DlvdeviceDialDelay"),
-        QStringLiteral("DlvdeviceMaxBody"),       QStringLiteral("DlvdeviceMaxSubject"),
-        QStringLiteral("DlvdevicePhoneNumber"),   QStringLiteral("DlvdeviceRetriesOnBusy"),
-        QStringLiteral("DlvdeviceRetriesOnRna"),  QStringLiteral("DlvdeviceRingsToWait"),
-        QStringLiteral("DlvdeviceRnaRetryInterval"), QStringLiteral("DlvdeviceSendCount"),
-        QStringLiteral("DlvdeviceSmtpAddress"),   QStringLiteral("DlvdeviceWaitConnect"),
-        QStringLiteral("SwitchId"),               QStringLiteral("DlvdeviceStaticText"),
-        QStringLiteral("MobilityActive")};
+    static const QStringList deviceColumns{QStringLiteral("DlvdeviceActive"),
+                                           QStringLiteral("DlvdeviceAfterDialDigits"),
+                                           QStringLiteral("DlvdeviceBusyRetryInterval"),
+                                           QStringLiteral("DlvdeviceConversation"),
+                                           QStringLiteral("DlvdeviceType"),
+                                           QStringLiteral("DlvdeviceDialDelay"),
+                                           QStringLiteral("DlvdeviceMaxBody"),
+                                           QStringLiteral("DlvdeviceMaxSubject"),
+                                           QStringLiteral("DlvdevicePhoneNumber"),
+                                           QStringLiteral("DlvdeviceRetriesOnBusy"),
+                                           QStringLiteral("DlvdeviceRetriesOnRna"),
+                                           QStringLiteral("DlvdeviceRingsToWait"),
+                                           QStringLiteral("DlvdeviceRnaRetryInterval"),
+                                           QStringLiteral("DlvdeviceSendCount"),
+                                           QStringLiteral("DlvdeviceSmtpAddress"),
+                                           QStringLiteral("DlvdeviceWaitConnect"),
+                                           QStringLiteral("SwitchId"),
+                                           QStringLiteral("DlvdeviceStaticText"),
+                                           QStringLiteral("MobilityActive")};
     const QString tag = moveTag("copyNotificationDeviceEntries");
     WizardContext& context = run.context;
     return callForEachRow(
@@ -44,9 +52,9 @@ bool copyNotificationDeviceEntries(WizardRun& run)
 
 bool copyNotificationMWIEntries(WizardRun& run)
 {
-    static const QStringList indicatorColumns{QStringLiteral("MwiExtension"),  QStringLiteral("MwiOn"),
+    static const QStringList indicatorColumns{QStringLiteral("MwiExtension"),     QStringLiteral("MwiOn"),
                                               QStringLiteral("MwiUpdateDisplay"), QStringLiteral("MwiMediaTypes"),
-                                              QStringLiteral("MwiMessageTypes"), QStringLiteral("MwiPortNumber")};
+                                              QStringLiteral("MwiMessageTypes"),  QStringLiteral("MwiPortNumber")};
     const QString table = QStringLiteral("NotificationMwi");
     const QString tag = moveTag("copyNotificationMWIEntries");
     Routine routine(tag, ErrorForm::Bounded);
@@ -66,7 +74,8 @@ bool copyNotificationMWIEntries(WizardRun& run)
                 noteRowNotCopied(context, QStringLiteral("Message waiting indicator"), indicatorAlias, table, tag);
                 return;
             }
-            db::Command command = procedureCommand(run.destinationConnection, QStringLiteral("sp_ModifyNotificationMwi"));
+            db::Command command =
+                procedureCommand(run.destinationConnection, QStringLiteral("sp_ModifyNotificationMwi"));
             const ProcedureArguments indicator{{QStringLiteral("@NotificationMwiObjectId"),
                                                 columnValue(destination, QStringLiteral("NotificationMwiObjectId"))}};
             setArguments(command, indicator + argumentsFromRow(source, indicatorColumns), context, table, tag);
@@ -79,12 +88,13 @@ bool copyNotificationMWIEntries(WizardRun& run)
 bool copyNotificationRuleEntries(WizardRun& run)
 {
     static const QStringList listedColumns{
-        QStringLiteral("DlvruleCriteriaId"),    QStringLiteral("DlvruleCriteriaText"),
-        QStringLiteral("DlvruleDevice"),        QStringLiteral("DlvruleEvent"),
-        QStringLiteral("DlvruleFailRule"),      QStringLiteral("DlvruleInitialDelay"),
+        QStringLiteral("DlvruleCriteriaId"),     QStringLiteral("DlvruleCriteriaText"),
+        QStringLiteral("DlvruleDevice"),         QStringLiteral("DlvruleEvent"),
+        QStringLiteral("DlvruleFailRule"),       QStringLiteral("DlvruleInitialDelay"),
         QStringLiteral("DlvruleRepeatInterval"), QStringLiteral("DlvruleRepeatNotify"),
         QStringLiteral("DlvruleSchedule")};
-    const QString statement = QStringLiteral("SELECT * FROM vw_NotificationRule WHERE ParentObjectId = ? ORDER BY Alias");
+    const QString statement =
+        QStringLiteral("SELECT * FROM vw_NotificationRule WHERE ParentObjectId = ? ORDER BY Alias");
     const AliasedRows rules{statement,
                             run.context.value(K::ObjectId),
                             statement,

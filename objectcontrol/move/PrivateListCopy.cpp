@@ -82,8 +82,9 @@ bool createandcopyPrivateLists(WizardRun& run)
     routine.run([&] {
         db::Recordset lists;
         if (!routine.step([&] {
-                lists = readRows(QStringLiteral("SELECT * FROM vw_PersonalDList WHERE ParentObjectId = ? ORDER BY Alias"),
-                                 run.sourceConnection, {run.context.value(K::ObjectId)});
+                lists =
+                    readRows(QStringLiteral("SELECT * FROM vw_PersonalDList WHERE ParentObjectId = ? ORDER BY Alias"),
+                             run.sourceConnection, {run.context.value(K::ObjectId)});
             }))
             return;
         // Source list -> the list made for it: members go only to the lists this move made.
@@ -101,16 +102,19 @@ bool createandcopyPrivateLists(WizardRun& run)
                 carried = false;
                 continue;
             }
-            carried = forEachRow(routine, members, [&] {
-                const std::optional<QVariant> memberId = destinationMember(members, run);
-                if (!memberId) {
-                    noteRowNotCopied(run.context, QStringLiteral("List member"),
-                                     columnValue(members, QStringLiteral("DisplayName")).toString(),
-                                     QStringLiteral("PersonalDlistMember"), tag);
-                    return;
-                }
-                addMember(members, *memberId, listId, run);
-            }) && carried;
+            carried =
+                forEachRow(routine, members,
+                           [&] {
+                               const std::optional<QVariant> memberId = destinationMember(members, run);
+                               if (!memberId) {
+                                   noteRowNotCopied(run.context, QStringLiteral("List member"),
+                                                    columnValue(members, QStringLiteral("DisplayName")).toString(),
+                                                    QStringLiteral("PersonalDlistMember"), tag);
+                                   return;
+                               }
+                               addMember(members, *memberId, listId, run);
+                           })
+                && carried;
         }
     });
     return carried;

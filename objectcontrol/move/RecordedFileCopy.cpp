@@ -62,7 +62,9 @@ QStringList RecordedFileCopy::copyAllStreams(ProgressReporter& progress)
     const WizardContext& context = m_run.context;
     const std::pair<int, std::function<bool()>> groups[] = {
         {copyingVoiceName,
-         [&] { return doStream(StreamFileTable::subscriber, context.value(K::ObjectId), context.value(K::moved_ObjectId)); }},
+         [&] {
+             return doStream(StreamFileTable::subscriber, context.value(K::ObjectId), context.value(K::moved_ObjectId));
+         }},
         {copyingVoiceName,
          [&] {
              return doStream(StreamFileTable::callHandler, context.value(K::SubscriberPCHObjectId),
@@ -125,8 +127,7 @@ bool RecordedFileCopy::copyPairedStreams(const StreamFileTable& table, const QVa
     return copied;
 }
 
-bool RecordedFileCopy::doStream(const StreamFileTable& table, const QVariant& sourceKey,
-                                const QVariant& destinationKey)
+bool RecordedFileCopy::doStream(const StreamFileTable& table, const QVariant& sourceKey, const QVariant& destinationKey)
 {
     Routine routine(moveTag("doStream"), ErrorForm::Unbounded);
     bool copied = false;
@@ -155,7 +156,8 @@ void RecordedFileCopy::copyStream(const QString& streamPath)
     if (!QFileInfo(from).isFile())
         raiseFailure(unspecifiedFailureNumber, QStringLiteral("File not found: ") + sharedPath(source, streamPath));
     if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-        raiseFailure(unspecifiedFailureNumber, QStringLiteral("Path not found: ") + sharedPath(destination, streamPath));
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("Path not found: ") + sharedPath(destination, streamPath));
     // The copy replaces a file of that name only once it is complete.
     const QString partial = to + QStringLiteral(".partial");
     QFile::remove(partial);

@@ -17,7 +17,7 @@ class WizardRun;
 // lead out of a share.
 class RecordedFileCopy {
 public:
-    explicit RecordedFileCopy(WizardRun& run) : m_run(run) {}
+    explicit RecordedFileCopy(WizardRun& run) : m_run(run) { }
 
     // Copies the four groups, each after its status line (one step of the progress bar).
     // Answers the status texts of the groups of which a recording did not reach the

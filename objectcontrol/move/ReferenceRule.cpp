@@ -16,15 +16,17 @@ ActionReference fromDecision(const classTVC& decision)
 bool isReRouted(const ActionReference& source, const QStringList& conversations)
 {
     return !source.action.isNull() && source.action.toInt() == MarroTVC::actionSendCallerTo
-           && !source.conversation.isNull() && conversations.contains(source.conversation.toString().toLower());
+        && !source.conversation.isNull() && conversations.contains(source.conversation.toString().toLower());
 }
 
 } // namespace
 
 const ActionColumns destinationColumns{QStringLiteral("Action"), QStringLiteral("ConversationName"),
-                                       QStringLiteral("DestinationObjectId"), QStringLiteral("DestinationObjectIdType")};
-const ActionColumns afterMessageColumns{QStringLiteral("AfterMessageAction"), QStringLiteral("AfterMessageConversation"),
-                                        QStringLiteral("AfterMessageObjectId"), QStringLiteral("AfterMessageObjectIdType")};
+                                       QStringLiteral("DestinationObjectId"),
+                                       QStringLiteral("DestinationObjectIdType")};
+const ActionColumns afterMessageColumns{
+    QStringLiteral("AfterMessageAction"), QStringLiteral("AfterMessageConversation"),
+    QStringLiteral("AfterMessageObjectId"), QStringLiteral("AfterMessageObjectIdType")};
 
 ActionReference referenceInRow(const db::Recordset& row, const ActionColumns& columns)
 {

@@ -16,11 +16,10 @@ struct SettingsStep {
 };
 
 const SettingsStep settingsSteps[] = {
-    {1234, &copyAlternateExtensions},       {1205, &copySubscriberEntries},
-    {1206, &copyCallHandlerEntries},        {1207, &copyContactRuleEntries},
-    {1208, &copyMenuEntryEntries},          {1209, &copyMessagingRuleEntries},
-    {1210, &copyNotificationDeviceEntries}, {1211, &copyNotificationMWIEntries},
-    {1212, &copyNotificationRuleEntries},   {1235, &createandcopyPrivateLists},
+    {1234, &copyAlternateExtensions},       {1205, &copySubscriberEntries},      {1206, &copyCallHandlerEntries},
+    {1207, &copyContactRuleEntries},        {1208, &copyMenuEntryEntries},       {1209, &copyMessagingRuleEntries},
+    {1210, &copyNotificationDeviceEntries}, {1211, &copyNotificationMWIEntries}, {1212, &copyNotificationRuleEntries},
+    {1235, &createandcopyPrivateLists},
 };
 
 } // namespace
@@ -35,7 +34,8 @@ bool copyAlternateExtensions(WizardRun& run)
             const db::Parameters parameters = command.parameters();
             parameters.item(QStringLiteral("@strGuid")).setValue(run.context.value(WizardKeys::moved_ObjectId));
             parameters.item(QStringLiteral("@nParentObjType")).setValue(MarroTVC::objecttypeSubscriber);
-            parameters.item(QStringLiteral("@strAltId")).setValue(columnValue(extension, QStringLiteral("DtmfAccessId")));
+            parameters.item(QStringLiteral("@strAltId"))
+                .setValue(columnValue(extension, QStringLiteral("DtmfAccessId")));
             command.execute();
         });
 }

@@ -75,8 +75,8 @@ void insertSavedRow(const QString& table, const SavedRow& row, db::Connection& c
 // The subscriber's directory-wide rows on the destination, read before they go.
 ReplacedGlobalRows replacedRowsOf(const QVariant& globalSubscriberId, const db::Connection& destination)
 {
-    return {savedRows(QStringLiteral("SELECT * FROM GlobalSubscriber WHERE SubscriberObjectId = ?"),
-                      globalSubscriberId, destination),
+    return {savedRows(QStringLiteral("SELECT * FROM GlobalSubscriber WHERE SubscriberObjectId = ?"), globalSubscriberId,
+                      destination),
             savedRows(QStringLiteral("SELECT * FROM DtmfAccessId WHERE ParentObjectId = ?"), globalSubscriberId,
                       destination)};
 }
@@ -127,8 +127,8 @@ db::Recordset createdRow(db::Command& command, const WizardContext& context, con
     rows.open(command);
     if (rows.state() == db::ObjectState::Open)
         return rows;
-    rows.open(QStringLiteral("SELECT * FROM vw_Subscriber WHERE DirectoryId = ?"), destination,
-              db::CursorType::Static, db::LockType::ReadOnly, {context.value(K::SubscriberDirectoryId)});
+    rows.open(QStringLiteral("SELECT * FROM vw_Subscriber WHERE DirectoryId = ?"), destination, db::CursorType::Static,
+              db::LockType::ReadOnly, {context.value(K::SubscriberDirectoryId)});
     return rows;
 }
 
@@ -152,7 +152,8 @@ CreatedSubscriber createSubscriber(WizardRun& run)
         if (!routine.step([&] {
                 const db::Recordset global = getGlobalSubscriber(directoryId, destination);
                 if (global.state() != db::ObjectState::Open)
-                    raiseFailure(unspecifiedFailureNumber, QStringLiteral("The GlobalSubscriber table cannot be read."));
+                    raiseFailure(unspecifiedFailureNumber,
+                                 QStringLiteral("The GlobalSubscriber table cannot be read."));
                 if (global.eof())
                     return;
                 globalSubscriberId = columnValue(global, QStringLiteral("SubscriberObjectId"));

@@ -95,18 +95,19 @@ void HandlerContents::writeContactRules(const Handler& handler, const Choices& c
 {
     for (const QString& alias : contactRuleAliases) {
         const bool transfers = alias == QLatin1String("Alternate") && !choices.transferNumber.isEmpty();
-        m_rows.insert(QStringLiteral("ContactRule"),
-                      {{QStringLiteral("ContactRuleObjectId"), partId(handler.id, QStringLiteral("contactrule/") + alias)},
-                       {QStringLiteral("ParentObjectId"), handler.id},
-                       {QStringLiteral("Alias"), alias},
-                       {QStringLiteral("ParentAlias"), handler.alias},
-                       {QStringLiteral("ParentObjectIdType"), callHandlerParentType},
-                       {QStringLiteral("Uid"), handler.alias + QLatin1Char('-') + alias},
-                       {QStringLiteral("Active"), alias == QLatin1String("Standard") || transfers},
-                       {QStringLiteral("TransferType"), transfers ? 1 : 0},
-                       {QStringLiteral("TransferNumber"),
-                        transfers ? QVariant(choices.transferNumber) : orNull(handler.extension)},
-                       {QStringLiteral("TransferRings"), 4}});
+        m_rows.insert(
+            QStringLiteral("ContactRule"),
+            {{QStringLiteral("ContactRuleObjectId"), partId(handler.id, QStringLiteral("contactrule/") + alias)},
+             {QStringLiteral("ParentObjectId"), handler.id},
+             {QStringLiteral("Alias"), alias},
+             {QStringLiteral("ParentAlias"), handler.alias},
+             {QStringLiteral("ParentObjectIdType"), callHandlerParentType},
+             {QStringLiteral("Uid"), handler.alias + QLatin1Char('-') + alias},
+             {QStringLiteral("Active"), alias == QLatin1String("Standard") || transfers},
+             {QStringLiteral("TransferType"), transfers ? 1 : 0},
+             {QStringLiteral("TransferNumber"),
+              transfers ? QVariant(choices.transferNumber) : orNull(handler.extension)},
+             {QStringLiteral("TransferRings"), 4}});
     }
 }
 

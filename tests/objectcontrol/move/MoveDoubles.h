@@ -64,8 +64,9 @@ inline void decideMoveToTalvo2(WizardContext& context)
     const auto on = [](const char* server, ObjectKind kind, const char* alias) {
         return server::demo::objectId(QLatin1String(server), kind, QLatin1String(alias));
     };
-    context.set(K::SourceSystem_Owner,
-                decisionOf(actionNoAction, QStringLiteral("Bob Jones"), 1, on("TALVO1", ObjectKind::Subscriber, "bjones")));
+    context.set(
+        K::SourceSystem_Owner,
+        decisionOf(actionNoAction, QStringLiteral("Bob Jones"), 1, on("TALVO1", ObjectKind::Subscriber, "bjones")));
     context.set(K::SourceSystem_AfterMessage, decisionOf(actionTakeMessage));
     context.set(K::DestinationSystem_CallerInput,
                 decisionOf(actionSendCallerTo, QStringLiteral("Help Desk"), objecttypeCallHandler,
@@ -75,10 +76,12 @@ inline void decideMoveToTalvo2(WizardContext& context)
                 decisionOf(actionSendCallerTo, QStringLiteral("Feedback"), objecttypeInterviewHandler,
                            on("TALVO2", ObjectKind::InterviewHandler, "feedbackih"), QStringLiteral("CHInterview")));
     context.set(K::DestinationSystem_SubscriberExit, decisionOf(actionHangup));
-    context.set(K::DestinationSystem_COS, decisionOf(actionUseExistingCOS, QStringLiteral("Default Administrator"),
-                                                     objecttypeCOS, on("TALVO2", ObjectKind::ClassOfService, "defaultadministrator")));
-    context.set(K::DestinationSystem_Schedule, decisionOf(actionUseExistingSchedule, QStringLiteral("Weekdays"),
-                                                          objecttypeSchedule, on("TALVO2", ObjectKind::Schedule, "Weekdays")));
+    context.set(K::DestinationSystem_COS,
+                decisionOf(actionUseExistingCOS, QStringLiteral("Default Administrator"), objecttypeCOS,
+                           on("TALVO2", ObjectKind::ClassOfService, "defaultadministrator")));
+    context.set(K::DestinationSystem_Schedule,
+                decisionOf(actionUseExistingSchedule, QStringLiteral("Weekdays"), objecttypeSchedule,
+                           on("TALVO2", ObjectKind::Schedule, "Weekdays")));
 }
 
 // The move wizard as the control starts it, while the object lives: the real start

@@ -12,10 +12,7 @@ namespace {
 class MoveEngineTest : public MoveFixture {
 protected:
     // The destination's row of the moved subscriber in the table, by its key column.
-    QVariant destinationValue(const QString& sql, const QVariant& key)
-    {
-        return valueOf(destination, sql, {key});
-    }
+    QVariant destinationValue(const QString& sql, const QVariant& key) { return valueOf(destination, sql, {key}); }
 
     QString movedId() const { return run.context.value(K::moved_ObjectId); }
     QString movedHandler() const { return run.context.value(K::moved_PCHObjectId); }
@@ -39,19 +36,18 @@ protected:
         const QString subscriber = idOf(talvo1, ObjectKind::Subscriber, alias);
         const QString handler = idOf(talvo1, ObjectKind::PrimaryCallHandler, alias);
         QStringList paths;
-        db::Recordset rows = source.execute(
-            QStringLiteral("SELECT StreamPath FROM Subscriber WHERE SubscriberObjectId = ? UNION ALL "
-                           "SELECT StreamPath FROM CallHandler WHERE CallHandlerObjectId = ? UNION ALL "
-                           "SELECT StreamPath FROM MessagingRule WHERE ParentObjectId = ? UNION ALL "
-                           "SELECT StreamPath FROM PersonalDList WHERE ParentObjectId = ?"),
-            {subscriber, handler, handler, subscriber});
+        db::Recordset rows =
+            source.execute(QStringLiteral("SELECT StreamPath FROM Subscriber WHERE SubscriberObjectId = ? UNION ALL "
+                                          "SELECT StreamPath FROM CallHandler WHERE CallHandlerObjectId = ? UNION ALL "
+                                          "SELECT StreamPath FROM MessagingRule WHERE ParentObjectId = ? UNION ALL "
+                                          "SELECT StreamPath FROM PersonalDList WHERE ParentObjectId = ?"),
+                           {subscriber, handler, handler, subscriber});
         for (; !rows.eof(); rows.moveNext())
             if (!rows.fields().item(0).value().isNull())
                 paths.append(rows.fields().item(0).value().toString());
         return paths;
     }
 };
-
 
 TEST_F(MoveEngineTest, ASubscribersSettingsReachTheDestinationWithItsReferencesRepointed)
 {
@@ -64,22 +60,23 @@ TEST_F(MoveEngineTest, ASubscribersSettingsReachTheDestinationWithItsReferencesR
     const QString byLastName = idOf(talvo2, ObjectKind::DirectoryHandler, QStringLiteral("directorybylastname"));
 
     // The subscriber, with the class of service chosen and its extensions.
-    EXPECT_EQ(destinationValue(QStringLiteral("SELECT CosObjectId FROM Subscriber WHERE SubscriberObjectId = ?"),
-                               movedId()),
-              administratorClass);
-    EXPECT_EQ(destinationValue(QStringLiteral("SELECT DirectoryId FROM Subscriber WHERE SubscriberObjectId = ?"),
-                               movedId()),
-              server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")));
-    EXPECT_EQ(countOf(destination, QStringLiteral("DtmfAccessId WHERE ParentObjectId = ? AND DtmfAccessId IN "
-                                                  "('1001', '1901', '1902')"),
+    EXPECT_EQ(
+        destinationValue(QStringLiteral("SELECT CosObjectId FROM Subscriber WHERE SubscriberObjectId = ?"), movedId()),
+        administratorClass);
+    EXPECT_EQ(
+        destinationValue(QStringLiteral("SELECT DirectoryId FROM Subscriber WHERE SubscriberObjectId = ?"), movedId()),
+        server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")));
+    EXPECT_EQ(countOf(destination,
+                      QStringLiteral("DtmfAccessId WHERE ParentObjectId = ? AND DtmfAccessId IN "
+                                     "('1001', '1901', '1902')"),
                       {movedId()}),
               3);
     // The primary call handler: its message length, the schedule chosen, and the
     // after-message action to the destination's opening greeting.
-    db::Recordset handler = destination.execute(
-        QStringLiteral("SELECT MaxMsgLen, ScheduleObjectId, AfterMessageObjectId FROM CallHandler "
-                       "WHERE CallHandlerObjectId = ?"),
-        {movedHandler()});
+    db::Recordset handler =
+        destination.execute(QStringLiteral("SELECT MaxMsgLen, ScheduleObjectId, AfterMessageObjectId FROM CallHandler "
+                                           "WHERE CallHandlerObjectId = ?"),
+                            {movedHandler()});
     EXPECT_EQ(handler.fields().item(0).value().toInt(), 600);
     EXPECT_EQ(handler.fields().item(1).value(), idOf(talvo2, ObjectKind::Schedule, QStringLiteral("Weekdays")));
     EXPECT_EQ(handler.fields().item(2).value(), openingGreeting);
@@ -103,11 +100,12 @@ TEST_F(MoveEngineTest, ASubscribersSettingsReachTheDestinationWithItsReferencesR
               QStringList({"2", "CHInterview", feedback, "5"}));
     EXPECT_EQ(actionOf(QStringLiteral("MessagingRule"), QStringLiteral("Error")),
               QStringList({"2", "PHGreeting", openingGreeting, "3"}));
-    EXPECT_EQ(valueOf(destination,
-                      QStringLiteral("SELECT Reprompts FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
-                      {movedHandler()})
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        valueOf(destination,
+                QStringLiteral("SELECT Reprompts FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                {movedHandler()})
+            .toInt(),
+        2);
     // Notification devices, rules and the indicator.
     EXPECT_EQ(valueOf(destination,
                       QStringLiteral("SELECT DlvdevicePhoneNumber FROM NotificationDevice WHERE ParentObjectId = ? "
@@ -123,20 +121,23 @@ TEST_F(MoveEngineTest, ASubscribersSettingsReachTheDestinationWithItsReferencesR
                       {movedId()}),
               QStringLiteral("1001"));
     // The private list, with the members the destination knows; the others are listed.
-    const QVariant list = valueOf(destination,
-                                  QStringLiteral("SELECT PersonalDlistObjectId FROM PersonalDList WHERE ParentObjectId = ? "
-                                                 "AND Alias = 'Team' AND DtmfName = '8326'"),
-                                  {movedId()});
+    const QVariant list =
+        valueOf(destination,
+                QStringLiteral("SELECT PersonalDlistObjectId FROM PersonalDList WHERE ParentObjectId = ? "
+                               "AND Alias = 'Team' AND DtmfName = '8326'"),
+                {movedId()});
     ASSERT_FALSE(list.isNull());
     QStringList members;
     db::Recordset memberRows = destination.execute(
         QStringLiteral("SELECT ObjectId FROM PersonalDlistMember WHERE ParentObjectId = ? ORDER BY Alias"), {list});
     for (; !memberRows.eof(); memberRows.moveNext())
         members.append(memberRows.fields().item(0).value().toString());
-    EXPECT_EQ(members, QStringList({idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("bjones")),
-                                    idOf(talvo2, ObjectKind::Subscriber, QStringLiteral("cwhite"))}));
-    EXPECT_EQ(notCopied(), QStringList({"List member: Sales Team (Table: PersonalDlistMember)",
-                                        "List member: Sales (Table: PersonalDlistMember)"}));
+    EXPECT_EQ(members,
+              QStringList({idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("bjones")),
+                           idOf(talvo2, ObjectKind::Subscriber, QStringLiteral("cwhite"))}));
+    EXPECT_EQ(notCopied(),
+              QStringList({"List member: Sales Team (Table: PersonalDlistMember)",
+                           "List member: Sales (Table: PersonalDlistMember)"}));
 }
 
 TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
@@ -157,12 +158,13 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
         ASSERT_TRUE(from.open(QIODevice::ReadOnly)) << from.fileName().toStdString();
         ASSERT_TRUE(to.open(QIODevice::ReadOnly)) << to.fileName().toStdString();
         EXPECT_EQ(from.readAll(), to.readAll());
-        EXPECT_EQ(countOf(destination,
-                          QStringLiteral("(SELECT StreamPath FROM Subscriber UNION ALL SELECT StreamPath FROM CallHandler "
-                                         "UNION ALL SELECT StreamPath FROM MessagingRule UNION ALL "
-                                         "SELECT StreamPath FROM PersonalDList) WHERE StreamPath = ?"),
-                          {streamPath}),
-                  1);
+        EXPECT_EQ(
+            countOf(destination,
+                    QStringLiteral("(SELECT StreamPath FROM Subscriber UNION ALL SELECT StreamPath FROM CallHandler "
+                                   "UNION ALL SELECT StreamPath FROM MessagingRule UNION ALL "
+                                   "SELECT StreamPath FROM PersonalDList) WHERE StreamPath = ?"),
+                    {streamPath}),
+            1);
     }
     // The source holds the subscriber no more, only its directory-wide row.
     EXPECT_EQ(removal.calls, 1);
@@ -181,7 +183,8 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
     EXPECT_EQ(progress.lines.last(), QStringLiteral("Subscriber asmith moved from TALVO1 to TALVO2"));
     // The report links the subscriber on the destination.
     const xml::XmlNode object = run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object"));
-    EXPECT_EQ(object.attribute(QStringLiteral("ObjectID")), idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")));
+    EXPECT_EQ(object.attribute(QStringLiteral("ObjectID")),
+              idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")));
     EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).startsWith(QStringLiteral("http://TALVO2/")));
     EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).contains(urlEncodeGuid(movedId())));
     EXPECT_TRUE(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/@Failure")).isEmpty());
@@ -192,8 +195,9 @@ TEST_F(MoveEngineTest, AnObjectOtherThanASubscriberIsOnlyReported)
     Routine routine(QStringLiteral("[MoveEngineTest]read"), ErrorForm::Unbounded, Tracing::Untraced);
     SourceObjectReader reader(routine, run.sourceConnection, talvo1, true);
     QString dialingDomain;
-    ASSERT_TRUE(reader.read({idOf(talvo1, ObjectKind::CallHandler, QStringLiteral("salesch")), objecttypeCallHandler, {}},
-                            run.context, dialingDomain));
+    ASSERT_TRUE(
+        reader.read({idOf(talvo1, ObjectKind::CallHandler, QStringLiteral("salesch")), objecttypeCallHandler, {}},
+                    run.context, dialingDomain));
     run.context.set(K::DestinationSystem, talvo2);
     const QStringList sourceBefore = digestOf(source, talvo1);
     const QStringList destinationBefore = digestOf(destination, talvo2);
@@ -204,8 +208,9 @@ TEST_F(MoveEngineTest, AnObjectOtherThanASubscriberIsOnlyReported)
     EXPECT_EQ(removal.calls, 0);
     EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
     EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
-    EXPECT_EQ(run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object")).attribute(QStringLiteral("Name")),
-              QStringLiteral("Sales"));
+    EXPECT_EQ(
+        run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object")).attribute(QStringLiteral("Name")),
+        QStringLiteral("Sales"));
     EXPECT_TRUE(run.context.value(K::ActionEndTime).isValid());
 }
 
@@ -242,14 +247,16 @@ TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarrie
                            "List member: Sales Team (Table: PersonalDlistMember)"}));
     // The rows after the missing ones are carried all the same.
     EXPECT_EQ(valueOf(destination,
-                      QStringLiteral("SELECT TransferNumber FROM ContactRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                      QStringLiteral(
+                          "SELECT TransferNumber FROM ContactRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
                       {movedHandler()}),
               QStringLiteral("1001"));
-    EXPECT_EQ(valueOf(destination,
-                      QStringLiteral("SELECT Reprompts FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
-                      {movedHandler()})
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        valueOf(destination,
+                QStringLiteral("SELECT Reprompts FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                {movedHandler()})
+            .toInt(),
+        2);
     EXPECT_EQ(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/NotCopied/Field")).size(), 7);
 }
 
@@ -288,7 +295,9 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
                             {QStringLiteral("..\\..\\TALVO2\\TalvoDb.sqlite")});
          },
-         [&] { source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName}); },
+         [&] {
+             source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
+         },
          "Copying voice name..."},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
@@ -343,7 +352,8 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         server::SyncOutcome outcome;
         const char* reported;
     } cases[] = {
-        {"dfox", server::SyncOutcome::error(7, QStringLiteral("Connector down")), "reported the error 7 Connector down"},
+        {"dfox", server::SyncOutcome::error(7, QStringLiteral("Connector down")),
+         "reported the error 7 Connector down"},
         {"gking", server::SyncOutcome::never(), "no result in the time allowed"},
         {"clee", server::SyncOutcome::noRow(), "the ticket was not found"},
     };
@@ -398,8 +408,8 @@ TEST_F(MoveEngineTest, ARunOverSeveralGoesOnPastASubscriberThatStaysOnTheSource)
         ASSERT_TRUE(report);
         const xml::XmlNode object = report->selectSingleNode(QStringLiteral("/MoveObject/Object"));
         EXPECT_EQ(object.attribute(QStringLiteral("ObjectID")), records[i].value(K::ObjectId));
-        EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).startsWith(i == 1 ? QStringLiteral("http://TALVO1/")
-                                                                               : QStringLiteral("http://TALVO2/")));
+        EXPECT_TRUE(object.attribute(QStringLiteral("HREF"))
+                        .startsWith(i == 1 ? QStringLiteral("http://TALVO1/") : QStringLiteral("http://TALVO2/")));
     }
 }
 

@@ -48,7 +48,8 @@ protected:
         WizardContext& context = move.context;
         context.set(K::SourceSystem, talvo1);
         context.set(K::DestinationSystem, talvo2);
-        context.set(K::DestinationSystemLocationObjectID, idOf(talvo2, ObjectKind::Location, QStringLiteral("default")));
+        context.set(K::DestinationSystemLocationObjectID,
+                    idOf(talvo2, ObjectKind::Location, QStringLiteral("default")));
         decideMoveToTalvo2(context);
     }
 
@@ -71,12 +72,13 @@ protected:
     // equal digests, an untouched server.
     QStringList digestOf(db::Connection& connection, const QString& server) const
     {
-        static const QStringList tables{
-            QStringLiteral("Subscriber"),         QStringLiteral("CallHandler"),     QStringLiteral("MenuEntry"),
-            QStringLiteral("MessagingRule"),      QStringLiteral("ContactRule"),     QStringLiteral("NotificationDevice"),
-            QStringLiteral("NotificationRule"),   QStringLiteral("NotificationMwi"), QStringLiteral("DtmfAccessId"),
-            QStringLiteral("GlobalSubscriber"),   QStringLiteral("PersonalDList"),   QStringLiteral("PersonalDlistMember"),
-            QStringLiteral("SystemDlistMember")};
+        static const QStringList tables{QStringLiteral("Subscriber"),       QStringLiteral("CallHandler"),
+                                        QStringLiteral("MenuEntry"),        QStringLiteral("MessagingRule"),
+                                        QStringLiteral("ContactRule"),      QStringLiteral("NotificationDevice"),
+                                        QStringLiteral("NotificationRule"), QStringLiteral("NotificationMwi"),
+                                        QStringLiteral("DtmfAccessId"),     QStringLiteral("GlobalSubscriber"),
+                                        QStringLiteral("PersonalDList"),    QStringLiteral("PersonalDlistMember"),
+                                        QStringLiteral("SystemDlistMember")};
         QStringList digest;
         for (const QString& table : tables) {
             db::Recordset rows = connection.execute(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
@@ -94,7 +96,8 @@ protected:
             const QString file = files.next();
             QFile content(file);
             EXPECT_TRUE(content.open(QIODevice::ReadOnly));
-            digest.append(QDir(share).relativeFilePath(file) + QLatin1Char(':') + QString::number(qHash(content.readAll())));
+            digest.append(QDir(share).relativeFilePath(file) + QLatin1Char(':')
+                          + QString::number(qHash(content.readAll())));
         }
         digest.sort();
         return digest;

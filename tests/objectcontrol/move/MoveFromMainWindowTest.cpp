@@ -17,8 +17,8 @@ class MoveFromMainWindowTest : public rostavia::test::MainWindowFixture {
 protected:
     MoveFromMainWindowTest()
     {
-        for (const QString& sheet : QDir(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets"))
-                                        .entryList({QStringLiteral("*.xsl")}))
+        for (const QString& sheet :
+             QDir(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets")).entryList({QStringLiteral("*.xsl")}))
             QFile::copy(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets/") + sheet, folder.filePath(sheet));
         rostavia::programState().strReportsFolder = folder.filePath(QStringLiteral("REPORTS"));
         QDir().mkpath(rostavia::programState().strReportsFolder);
@@ -29,8 +29,8 @@ protected:
 
     static int subscribersOn(const QString& server, const QString& alias)
     {
-        db::Recordset rows = connectTo(server).execute(
-            QStringLiteral("SELECT COUNT(*) FROM Subscriber WHERE Alias = ?"), {alias});
+        db::Recordset rows =
+            connectTo(server).execute(QStringLiteral("SELECT COUNT(*) FROM Subscriber WHERE Alias = ?"), {alias});
         return rows.fields().item(0).value().toInt();
     }
 

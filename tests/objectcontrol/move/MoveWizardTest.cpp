@@ -17,15 +17,16 @@ class MoveWizardTest : public MoveFixture {
 protected:
     MoveWizardTest()
     {
-        for (const QString& sheet : QDir(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets"))
-                                        .entryList({QStringLiteral("*.xsl")}))
+        for (const QString& sheet :
+             QDir(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets")).entryList({QStringLiteral("*.xsl")}))
             QFile::copy(QStringLiteral(TALVO_SOURCE_DIR "/resources/stylesheets/") + sheet, folder.filePath(sheet));
     }
 
     QVariant moveSubscriber(const char* alias)
     {
         return control.executeWizard(actionmove, talvo1, idOf(talvo1, ObjectKind::Subscriber, QLatin1String(alias)),
-                                     objecttypeSubscriber, directoryId(talvo1, ObjectKind::Subscriber, QLatin1String(alias)));
+                                     objecttypeSubscriber,
+                                     directoryId(talvo1, ObjectKind::Subscriber, QLatin1String(alias)));
     }
 
     QVariant moveSubscribers(const QStringList& aliases)
@@ -76,14 +77,16 @@ TEST_F(MoveWizardTest, AStartThatCannotGoOnTellsWhyAndIsCancelled)
     } cases[] = {
         {"a subscriber the source does not have",
          [&] {
-             return control.executeWizard(actionmove, talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")),
-                                          objecttypeSubscriber, directoryId(talvo2, ObjectKind::Subscriber, QStringLiteral("cwhite")));
+             return control.executeWizard(
+                 actionmove, talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")),
+                 objecttypeSubscriber, directoryId(talvo2, ObjectKind::Subscriber, QStringLiteral("cwhite")));
          },
          "was not found on TALVO1; nothing was moved."},
         {"a source that cannot be reached",
          [&] {
              return control.executeWizard(actionmove, talvo9, idOf(talvo9, ObjectKind::Subscriber, QStringLiteral("x")),
-                                          objecttypeSubscriber, directoryId(talvo9, ObjectKind::Subscriber, QStringLiteral("x")));
+                                          objecttypeSubscriber,
+                                          directoryId(talvo9, ObjectKind::Subscriber, QStringLiteral("x")));
          },
          "TALVO9.  Nothing was moved."},
         {"a build without the decision pages",

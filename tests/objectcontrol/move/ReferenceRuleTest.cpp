@@ -21,8 +21,8 @@ protected:
 
 TEST_F(ReferenceRuleTest, StandardHandlersAreFoundByAliasAndEveryOtherTargetTakesTheDecision)
 {
-    const classTVC toHelpDesk =
-        decisionOf(actionSendCallerTo, QStringLiteral("Help Desk"), objecttypeCallHandler, helpDesk, QStringLiteral("PHTransfer"));
+    const classTVC toHelpDesk = decisionOf(actionSendCallerTo, QStringLiteral("Help Desk"), objecttypeCallHandler,
+                                           helpDesk, QStringLiteral("PHTransfer"));
     const QStringList decided{QStringLiteral("2"), QStringLiteral("PHTransfer"), helpDesk, QStringLiteral("3")};
     const QString sendTo = QString::number(actionSendCallerTo);
     const auto sendingTo = [](const char* conversation, const QString& target, int type) {
@@ -36,31 +36,48 @@ TEST_F(ReferenceRuleTest, StandardHandlersAreFoundByAliasAndEveryOtherTargetTake
         QStringList carried;
     } cases[] = {
         {"hang up", {actionHangup, {}, {}, {}}, callHandlerConversations, toHelpDesk, {"1", "NULL", "NULL", "NULL"}},
-        {"the operator", sendingTo("PHTransfer", onSource(ObjectKind::CallHandler, "operatorch"), 3),
-         callHandlerConversations, toHelpDesk,
+        {"the operator",
+         sendingTo("PHTransfer", onSource(ObjectKind::CallHandler, "operatorch"), 3),
+         callHandlerConversations,
+         toHelpDesk,
          {sendTo, "PHTransfer", onDestination(ObjectKind::CallHandler, "operatorch"), "3"}},
         {"the goodbye handler, conversation in lower case",
-         sendingTo("phgreeting", onSource(ObjectKind::CallHandler, "goodbyech"), 3), callHandlerConversations,
-         toHelpDesk, {sendTo, "phgreeting", onDestination(ObjectKind::CallHandler, "goodbyech"), "3"}},
+         sendingTo("phgreeting", onSource(ObjectKind::CallHandler, "goodbyech"), 3),
+         callHandlerConversations,
+         toHelpDesk,
+         {sendTo, "phgreeting", onDestination(ObjectKind::CallHandler, "goodbyech"), "3"}},
         {"a handler of the source's own", sendingTo("PHTransfer", onSource(ObjectKind::CallHandler, "supportch"), 3),
          callHandlerConversations, toHelpDesk, decided},
         {"another subscriber", sendingTo("PHGreeting", onSource(ObjectKind::PrimaryCallHandler, "bjones"), 3),
          callHandlerConversations, toHelpDesk, decided},
         {"a directory handler where only call handlers are re-pointed",
-         sendingTo("AD", onSource(ObjectKind::DirectoryHandler, "directorybylastname"), 6), callHandlerConversations,
-         toHelpDesk, {sendTo, "AD", onSource(ObjectKind::DirectoryHandler, "directorybylastname"), "6"}},
+         sendingTo("AD", onSource(ObjectKind::DirectoryHandler, "directorybylastname"), 6),
+         callHandlerConversations,
+         toHelpDesk,
+         {sendTo, "AD", onSource(ObjectKind::DirectoryHandler, "directorybylastname"), "6"}},
         {"the standard directory handler from a caller-input key",
-         sendingTo("AD", onSource(ObjectKind::DirectoryHandler, "directorybylastname"), 6), callerInputConversations,
-         toHelpDesk, {sendTo, "AD", onDestination(ObjectKind::DirectoryHandler, "directorybylastname"), "6"}},
+         sendingTo("AD", onSource(ObjectKind::DirectoryHandler, "directorybylastname"), 6),
+         callerInputConversations,
+         toHelpDesk,
+         {sendTo, "AD", onDestination(ObjectKind::DirectoryHandler, "directorybylastname"), "6"}},
         {"an interview handler from a caller-input key",
          sendingTo("CHInterview", onSource(ObjectKind::InterviewHandler, "surveyih"), 5), callerInputConversations,
          toHelpDesk, decided},
-        {"no target", {actionSendCallerTo, QStringLiteral("PHTransfer"), {}, {}}, callHandlerConversations, toHelpDesk,
+        {"no target",
+         {actionSendCallerTo, QStringLiteral("PHTransfer"), {}, {}},
+         callHandlerConversations,
+         toHelpDesk,
          decided},
-        {"a conversation without a target", {actionSendCallerTo, QStringLiteral("GreetingsAdministrator"), {}, {}},
-         callHandlerConversations, toHelpDesk, {sendTo, "GreetingsAdministrator", "NULL", "NULL"}},
-        {"a decision without an object", sendingTo("PHTransfer", onSource(ObjectKind::CallHandler, "supportch"), 3),
-         callHandlerConversations, decisionOf(actionTakeMessage), {"4", "", "NULL", "NULL"}},
+        {"a conversation without a target",
+         {actionSendCallerTo, QStringLiteral("GreetingsAdministrator"), {}, {}},
+         callHandlerConversations,
+         toHelpDesk,
+         {sendTo, "GreetingsAdministrator", "NULL", "NULL"}},
+        {"a decision without an object",
+         sendingTo("PHTransfer", onSource(ObjectKind::CallHandler, "supportch"), 3),
+         callHandlerConversations,
+         decisionOf(actionTakeMessage),
+         {"4", "", "NULL", "NULL"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,8 +81,9 @@ TEST_F(EmbeddedSessionTest, TheStatementJournalHoldsWhatTheDatabaseRanWithItsVal
     controls().setStatementJournal(true);
     const auto journalled = open();
     const QVariant rowId =
-        journalled->execute(QStringLiteral("SELECT DirectorySyncTicketObjectId FROM DirectorySyncTicket WHERE Ticket = ?"),
-                            {ticket})
+        journalled
+            ->execute(QStringLiteral("SELECT DirectorySyncTicketObjectId FROM DirectorySyncTicket WHERE Ticket = ?"),
+                      {ticket})
             .rows[0][0];
     journalled->callProcedure(QStringLiteral("sp_DeleteDirectorySyncTicket"),
                               {{QStringLiteral("@DirectorySyncTicketObjectId"), rowId}});
@@ -92,8 +93,9 @@ TEST_F(EmbeddedSessionTest, TheStatementJournalHoldsWhatTheDatabaseRanWithItsVal
     const QStringList statements = controls().statementJournal();
     EXPECT_TRUE(statements.contains(
         QStringLiteral("SELECT DirectorySyncTicketObjectId FROM DirectorySyncTicket WHERE Ticket = '%1'").arg(ticket)));
-    EXPECT_TRUE(statements.contains(
-        QStringLiteral("DELETE FROM DirectorySyncTicket WHERE DirectorySyncTicketObjectId = '%1'").arg(rowId.toString())))
+    EXPECT_TRUE(
+        statements.contains(QStringLiteral("DELETE FROM DirectorySyncTicket WHERE DirectorySyncTicketObjectId = '%1'")
+                                .arg(rowId.toString())))
         << statements.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(statements.last().startsWith(QStringLiteral("--")));
     EXPECT_FALSE(statements.contains(QStringLiteral("SELECT 1")));
