@@ -145,6 +145,12 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
     prepare(QStringLiteral("asmith"));
     const QStringList recordings = streamPathsOnSource(QStringLiteral("asmith"));
     ASSERT_EQ(recordings.size(), 5);
+    // A stale copy of one recording on the destination's share is replaced.
+    const QString stale = *streamFileLocalPath(talvo2, recordings.first());
+    QDir().mkpath(QFileInfo(stale).absolutePath());
+    QFile staleFile(stale);
+    ASSERT_TRUE(staleFile.open(QIODevice::WriteOnly) && staleFile.write("stale") == 5);
+    staleFile.close();
 
     ASSERT_TRUE(moveOne().reachedEnd);
 
@@ -188,6 +194,21 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
     EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).startsWith(QStringLiteral("http://TALVO2/")));
     EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).contains(urlEncodeGuid(movedId())));
     EXPECT_TRUE(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/@Failure")).isEmpty());
+}
+
+// An AMIS subscriber's remote address names the extension of the location it moves to.
+TEST_F(MoveEngineTest, AnAmisSubscriberTakesTheExtensionOfItsNewLocation)
+{
+    prepare(QStringLiteral("amiscontact"));
+    run.context.set(K::DestinationSystemLocationObjectID,
+                    idOf(talvo2, ObjectKind::Location, QStringLiteral("amisbranch")));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+    ASSERT_TRUE(run.failedObjects.isEmpty()) << run.failedObjects.value(0).toStdString();
+
+    EXPECT_EQ(valueOf(destination, QStringLiteral("SELECT RemoteAddress FROM Subscriber WHERE SubscriberObjectId = ?"),
+                      {movedId()}),
+              QStringLiteral("AMIS:409_5551234"));
 }
 
 TEST_F(MoveEngineTest, AnObjectOtherThanASubscriberIsOnlyReported)
