@@ -200,6 +200,7 @@ bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced)
     routine.run([&] {
         removed = routine.step([&] {
             Transaction transaction(destination);
+            // Without directory synchronisation: the directory's user stays the source's subscriber.
             db::Command command = procedureCommand(destination, QStringLiteral("sp_DeleteSubscriber"));
             command.parameters()
                 .item(QStringLiteral("@SubscriberObjectId"))
