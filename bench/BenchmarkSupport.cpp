@@ -46,13 +46,13 @@ QTextStream& out()
     return stream;
 }
 
-Options parseOptions(QCommandLineParser& parser)
+Options parseOptions(QCommandLineParser& parser, int defaultSubscribers, int defaultRuns)
 {
     parser.addHelpOption();
     const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Subscribers of the network."),
-                                  QStringLiteral("subscribers"), QStringLiteral("100000"));
+                                  QStringLiteral("subscribers"), QString::number(defaultSubscribers));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each."), QStringLiteral("n"),
-                                  QStringLiteral("7"));
+                                  QString::number(defaultRuns));
     const QCommandLineOption folder(QStringLiteral("folder"),
                                     QStringLiteral("The network's folder; it is laid out there when missing."),
                                     QStringLiteral("folder"));

@@ -25,7 +25,7 @@ struct Options {
 
 // Adds --size, --runs and --folder to the parser, processes the command line and reads
 // them. Options of the caller's own can be added to the parser beforehand.
-Options parseOptions(QCommandLineParser& parser);
+Options parseOptions(QCommandLineParser& parser, int defaultSubscribers = 100000, int defaultRuns = 7);
 
 // The default folder of a network of that size, beside the build's programs.
 QString networkFolder(int subscribers);

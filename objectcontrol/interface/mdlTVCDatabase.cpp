@@ -425,6 +425,14 @@ QString getDialingDomainName(const QString& objectId, enumObjectType objectType,
                        NoRow::Failure);
 }
 
+void removeGlobalSubscriberRows(const QString& subscriberObjectId, db::Connection& conn)
+{
+    conn.execute(QStringLiteral("DELETE GlobalSubscriber FROM GlobalSubscriber WHERE SubscriberObjectId = ?"),
+                 {subscriberObjectId});
+    conn.execute(QStringLiteral("DELETE DtmfAccessId FROM DtmfAccessId WHERE ParentObjectId = ?"),
+                 {subscriberObjectId});
+}
+
 bool deleteGlobalSubscriberData(const QString& subscriberObjectId, db::Connection& conn)
 {
     Routine routine(tagOf("deleteGlobalSubscriberData"), ErrorForm::Bounded);
@@ -433,11 +441,7 @@ bool deleteGlobalSubscriberData(const QString& subscriberObjectId, db::Connectio
         deleted = routine.step([&] {
             conn.beginTrans();
             try {
-                conn.execute(QStringLiteral(
-                                 "DELETE GlobalSubscriber FROM GlobalSubscriber WHERE SubscriberObjectId = ?"),
-                             {subscriberObjectId});
-                conn.execute(QStringLiteral("DELETE DtmfAccessId FROM DtmfAccessId WHERE ParentObjectId = ?"),
-                             {subscriberObjectId});
+                removeGlobalSubscriberRows(subscriberObjectId, conn);
                 conn.commitTrans();
             } catch (...) {
                 conn.rollbackTrans();

@@ -112,6 +112,8 @@ QString getDialingDomainName(const QString& objectId, MarroTVC::enumObjectType o
 // DtmfAccessId in one transaction: both go, or neither. False, and the failure logged,
 // when they stay.
 bool deleteGlobalSubscriberData(const QString& subscriberObjectId, db::Connection& conn);
+// The same two deletions inside the caller's transaction; a failure is raised.
+void removeGlobalSubscriberRows(const QString& subscriberObjectId, db::Connection& conn);
 
 // An id in its braced form and without braces; an id already in that form is returned
 // as it is. Only the first and last character are looked at. An empty id (and "{" for

@@ -124,6 +124,11 @@ public:
     static inline const ContextKey<QString> NotCopied{"NotCopied"};
     static inline const ContextKey<ChangedItems> Changed_Items{"Changed Items"};
     static inline const ContextKey<QDateTime> ActionEndTime{"ActionEndTime"};
+    // Why the object was not moved; absent when it was.
+    static inline const ContextKey<QString> MoveFailure{"MoveFailure"};
+    // How the destination's directory synchronisation of a moved subscriber did not end
+    // well; absent when it did.
+    static inline const ContextKey<QString> DirectorySyncProblem{"DirectorySyncProblem"};
 
     // The report of one object of a run over several, in its record.
     static inline const ContextKey<std::shared_ptr<xml::XmlDocument>> xmldocReport{"xmldocReport"};

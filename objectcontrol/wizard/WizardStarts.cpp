@@ -1,43 +1,23 @@
 #include "objectcontrol/wizard/WizardStarts.h"
 
-#include "common/log/classLog.h"
-#include "common/module/Module.h"
 #include "objectcontrol/delete/DeleteWizardStart.h"
-#include "objectcontrol/wizard/WizardRun.h"
-#include "platform/MessageBoxService.h"
+#include "objectcontrol/move/MoveWizardStart.h"
 
 namespace talvo::objectcontrol {
 namespace {
 
-// The move wizard is not part of this build yet: its start says so and ends at once
-// with nothing done, as a cancelled wizard would, so that the host treats no object as
-// processed.
-void notAvailable(WizardRun& run, const QString& wizard)
-{
-    const QString text = QStringLiteral("The %1 wizard is not part of this build; nothing was changed.").arg(wizard);
-    oLog().log(text, LogLevel::Warning,
-               QStringLiteral("[TalvoObjectControl]start") + wizard + QStringLiteral("ObjectWizard"));
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.title = Module::name();
-    request.icon = platform::MessageIcon::Information;
-    platform::MessageBoxService::ask(request);
-    run.cancelled = true;
-}
-
 WizardStarts ownStarts()
 {
-    const auto one = [](const QString& wizard) {
-        return [wizard](WizardRun& run, const QString&, const QString&, MarroTVC::enumObjectType, const QString&) {
-            notAvailable(run, wizard);
-        };
-    };
-    const auto several = [](const QString& wizard) {
-        return [wizard](WizardRun& run, const QString&, const QStringList&, const QList<qint32>&,
-                        const std::optional<QStringList>&) { notAvailable(run, wizard); };
-    };
-    return {one(QStringLiteral("Move")), several(QStringLiteral("Move")), &startDeleteObjectWizard,
-            &startDeleteObjectWizardMultiple};
+    return {[](WizardRun& run, const QString& SourceSystem, const QString& ObjectId,
+               MarroTVC::enumObjectType ObjectType, const QString& DirectoryId) {
+                startMoveObjectWizard(run, SourceSystem, ObjectId, ObjectType, DirectoryId, moveWizardParts());
+            },
+            [](WizardRun& run, const QString& SourceSystem, const QStringList& ObjectId,
+               const QList<qint32>& ObjectType, const std::optional<QStringList>& DirectoryId) {
+                startMoveObjectWizardMultiple(run, SourceSystem, ObjectId, ObjectType, DirectoryId,
+                                              moveWizardParts());
+            },
+            &startDeleteObjectWizard, &startDeleteObjectWizardMultiple};
 }
 
 std::optional<WizardStarts>& installedStarts()

@@ -82,6 +82,9 @@
       <xsl:if test="@Failure">
         <p class="failure">Failed: <xsl:value-of select="@Failure"/></p>
       </xsl:if>
+      <xsl:if test="@DirectorySync">
+        <p class="note"><xsl:value-of select="@DirectorySync"/></p>
+      </xsl:if>
       <xsl:if test="@Notes">
         <p class="note"><xsl:value-of select="@Notes"/></p>
       </xsl:if>
@@ -209,7 +212,7 @@
 
   <xsl:template match="NotCopied">
     <h3>Settings not copied</h3>
-    <p>The destination server has no place for these settings, so they were not copied:</p>
+    <p>The destination server could not take these settings, so they were not copied:</p>
     <ul>
       <xsl:for-each select="Field">
         <li><xsl:value-of select="@Text"/></li>

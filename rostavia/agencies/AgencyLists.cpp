@@ -6,7 +6,7 @@
 #include "platform/database/Command.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/agencies/AgencyDatabase.h"
-#include "rostavia/database/ProcedureCommand.h"
+#include "common/database/ProcedureCommand.h"
 
 namespace talvo::rostavia {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/database/Command.h"
 #include "platform/database/Recordset.h"
-#include "rostavia/database/ProcedureCommand.h"
+#include "common/database/ProcedureCommand.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
 #include "rostavia/startup/ProgramState.h"
 

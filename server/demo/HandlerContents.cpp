@@ -32,7 +32,7 @@ void HandlerContents::writeHandlerContents(const Handler& handler, const Choices
 {
     writeKeys(handler, choices);
     writeGreetings(handler, choices);
-    writeContactRules(handler);
+    writeContactRules(handler, choices);
 }
 
 void HandlerContents::writeKeys(const Handler& handler, const Choices& choices)
@@ -85,38 +85,44 @@ void HandlerContents::writeGreetings(const Handler& handler, const Choices& choi
                        {QStringLiteral("IgnoreDigits"), false},
                        {QStringLiteral("PlayWhat"), 0},
                        {QStringLiteral("RepromptDelay"), 2},
-                       {QStringLiteral("Reprompts"), 0},
+                       {QStringLiteral("Reprompts"), standard ? choices.standardReprompts : 0},
                        {QStringLiteral("PlayPleaseRecordPrompt"), true},
                        {QStringLiteral("Enabled"), standard || error}});
     }
 }
 
-void HandlerContents::writeContactRules(const Handler& handler)
+void HandlerContents::writeContactRules(const Handler& handler, const Choices& choices)
 {
-    for (const QString& alias : contactRuleAliases)
-        m_rows.insert(QStringLiteral("ContactRule"), {{QStringLiteral("ContactRuleObjectId"),
-                                                       partId(handler.id, QStringLiteral("contactrule/") + alias)},
-                                                      {QStringLiteral("ParentObjectId"), handler.id},
-                                                      {QStringLiteral("Alias"), alias},
-                                                      {QStringLiteral("ParentAlias"), handler.alias},
-                                                      {QStringLiteral("ParentObjectIdType"), callHandlerParentType},
-                                                      {QStringLiteral("Uid"), handler.alias + QLatin1Char('-') + alias},
-                                                      {QStringLiteral("Active"), alias == QLatin1String("Standard")},
-                                                      {QStringLiteral("TransferType"), 0},
-                                                      {QStringLiteral("TransferNumber"), orNull(handler.extension)},
-                                                      {QStringLiteral("TransferRings"), 4}});
+    for (const QString& alias : contactRuleAliases) {
+        const bool transfers = alias == QLatin1String("Alternate") && !choices.transferNumber.isEmpty();
+        m_rows.insert(
+            QStringLiteral("ContactRule"),
+            {{QStringLiteral("ContactRuleObjectId"), partId(handler.id, QStringLiteral("contactrule/") + alias)},
+             {QStringLiteral("ParentObjectId"), handler.id},
+             {QStringLiteral("Alias"), alias},
+             {QStringLiteral("ParentAlias"), handler.alias},
+             {QStringLiteral("ParentObjectIdType"), callHandlerParentType},
+             {QStringLiteral("Uid"), handler.alias + QLatin1Char('-') + alias},
+             {QStringLiteral("Active"), alias == QLatin1String("Standard") || transfers},
+             {QStringLiteral("TransferType"), transfers ? 1 : 0},
+             {QStringLiteral("TransferNumber"),
+              transfers ? QVariant(choices.transferNumber) : orNull(handler.extension)},
+             {QStringLiteral("TransferRings"), 4}});
+    }
 }
 
 void HandlerContents::writeNotifications(const QString& ownerId, const QString& extension, int switchId,
-                                         bool withIndicator)
+                                         bool withIndicator, const QString& notificationPhone)
 {
     for (const Device& device : devices) {
+        const bool notifies = !notificationPhone.isEmpty() && device.alias == QLatin1String("Work Phone");
         m_rows.insert(
             QStringLiteral("NotificationDevice"),
             {{QStringLiteral("NotificationDeviceObjectId"), partId(ownerId, QStringLiteral("device/") + device.alias)},
              {QStringLiteral("Alias"), device.alias},
              {QStringLiteral("ParentObjectId"), ownerId},
-             {QStringLiteral("DlvdeviceActive"), false},
+             {QStringLiteral("DlvdeviceActive"), notifies},
+             {QStringLiteral("DlvdevicePhoneNumber"), notifies ? QVariant(notificationPhone) : QVariant()},
              {QStringLiteral("DlvdeviceBusyRetryInterval"), 5},
              {QStringLiteral("DlvdeviceType"), device.type},
              {QStringLiteral("DlvdeviceDialDelay"), 1},
@@ -135,12 +141,13 @@ void HandlerContents::writeNotifications(const QString& ownerId, const QString& 
             {{QStringLiteral("NotificationRuleObjectId"), partId(ownerId, QStringLiteral("rule/") + device.alias)},
              {QStringLiteral("Alias"), device.alias},
              {QStringLiteral("ParentObjectId"), ownerId},
-             {QStringLiteral("DlvruleCriteriaId"), 0},
+             {QStringLiteral("DlvruleCriteriaId"), notifies ? 2 : 0},
+             {QStringLiteral("DlvruleCriteriaText"), notifies ? QVariant(QStringLiteral("Urgent")) : QVariant()},
              {QStringLiteral("DlvruleDevice"), device.alias},
              {QStringLiteral("DlvruleEvent"), 1},
-             {QStringLiteral("DlvruleInitialDelay"), 0},
-             {QStringLiteral("DlvruleRepeatInterval"), 0},
-             {QStringLiteral("DlvruleRepeatNotify"), false},
+             {QStringLiteral("DlvruleInitialDelay"), notifies ? 5 : 0},
+             {QStringLiteral("DlvruleRepeatInterval"), notifies ? 15 : 0},
+             {QStringLiteral("DlvruleRepeatNotify"), notifies},
              {QStringLiteral("DlvruleSchedule"), QStringLiteral("All Hours")}});
     }
     if (withIndicator)

@@ -29,6 +29,8 @@ public:
         QMap<QString, CallAction> keys;
         std::optional<CallAction> standardGreeting;
         bool recorded = false; // the Standard and Alternate greetings are recorded
+        QString transferNumber; // the Alternate transfer rule's; empty: the rule stays off
+        int standardReprompts = 0;
     };
 
     HandlerContents(BatchedInserts& rows, Recordings& recordings, QString server)
@@ -37,12 +39,15 @@ public:
 
     void writeHandlerContents(const Handler& handler, const Choices& choices);
     // Devices and rules of a subscriber or template, and its indicator "MWI-1" if it has one.
-    void writeNotifications(const QString& ownerId, const QString& extension, int switchId, bool withIndicator);
+    // With a phone number the Work Phone device is active and its rule notifies it of
+    // urgent messages.
+    void writeNotifications(const QString& ownerId, const QString& extension, int switchId, bool withIndicator,
+                            const QString& notificationPhone = {});
 
 private:
     void writeKeys(const Handler& handler, const Choices& choices);
     void writeGreetings(const Handler& handler, const Choices& choices);
-    void writeContactRules(const Handler& handler);
+    void writeContactRules(const Handler& handler, const Choices& choices);
     QString standardHandler(const QString& alias) const;
 
     BatchedInserts& m_rows;

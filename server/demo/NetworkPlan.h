@@ -84,6 +84,14 @@ struct TemplatePlan {
     bool hasIndicator = true;   // its own "MWI-1"
 };
 
+// What a subscriber set for itself where its template's settings would otherwise stand.
+struct PersonalSettings {
+    int maxMessageSeconds = 300;   // the primary call handler's longest message
+    QString transferNumber;        // the Alternate transfer rule's number; empty: the rule stays off
+    int greetingReprompts = 0;     // of the Standard greeting
+    QString notificationPhone;     // the Work Phone device's number; empty: no device notifies
+};
+
 struct SubscriberPlan {
     QString server;
     QString alias;
@@ -107,6 +115,7 @@ struct SubscriberPlan {
     std::optional<CallAction> standardGreeting;
     std::optional<CallAction> afterMessage;
     std::optional<CallAction> exit;
+    PersonalSettings personal;
 };
 
 enum class HandlerKind { Call, Interview, Directory };

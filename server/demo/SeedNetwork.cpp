@@ -108,6 +108,7 @@ SubscriberPlan aliceSmith()
     alice.afterMessage =
         toHandler(talvo1, ObjectKind::CallHandler, QStringLiteral("openinggreetingch"), QStringLiteral("PHGreeting"));
     alice.exit = toHandler(talvo1, ObjectKind::CallHandler, QStringLiteral("goodbyech"), QStringLiteral("PHGreeting"));
+    alice.personal = {600, QStringLiteral("5551001"), 2, QStringLiteral("5550100")};
     return alice;
 }
 

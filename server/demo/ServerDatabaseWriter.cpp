@@ -271,7 +271,8 @@ void ServerDatabaseWriter::writeSubscriber(const SubscriberPlan& subscriber)
             {QStringLiteral("AddressMode"), from.addressMode}}
             + actionColumns(QStringLiteral("Exit"), subscriber.exit.value_or(CallAction::hangUp())));
     writePrimaryCallHandler(subscriber, from);
-    m_contents.writeNotifications(subscriberId, subscriber.extension, subscriber.switchId, true);
+    m_contents.writeNotifications(subscriberId, subscriber.extension, subscriber.switchId, true,
+                                  subscriber.personal.notificationPhone);
     writeGlobalSubscriber(subscriber);
 
     writeListMember(allSubscribers, subscriber);
@@ -299,13 +300,14 @@ void ServerDatabaseWriter::writePrimaryCallHandler(const SubscriberPlan& subscri
             {QStringLiteral("ScheduleObjectId"), id(ObjectKind::Schedule, allHours)},
             {QStringLiteral("StreamPath"), subscriber.recorded ? QVariant(m_recordings.add(handlerId)) : QVariant()},
             {QStringLiteral("EditMsg"), true},
-            {QStringLiteral("MaxMsgLen"), 300},
+            {QStringLiteral("MaxMsgLen"), subscriber.personal.maxMessageSeconds},
             {QStringLiteral("OneKeyDelay"), 1500},
             {QStringLiteral("SendUrgentMsg"), 0}}
             + actionColumns(QStringLiteral("AfterMessage"), subscriber.afterMessage.value_or(CallAction::hangUp())));
-    m_contents.writeHandlerContents(
-        {handlerId, subscriber.alias, subscriber.extension},
-        {from.keyZeroLocked, subscriber.keys, subscriber.standardGreeting, subscriber.recorded});
+    m_contents.writeHandlerContents({handlerId, subscriber.alias, subscriber.extension},
+                                    {from.keyZeroLocked, subscriber.keys, subscriber.standardGreeting,
+                                     subscriber.recorded, subscriber.personal.transferNumber,
+                                     subscriber.personal.greetingReprompts});
 }
 
 // The dialing domain's copy of a subscriber, with every extension it has.

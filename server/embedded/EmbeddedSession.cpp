@@ -26,6 +26,10 @@ QList<db::ArgumentValue> argumentsOf(const ProcedureCallText& call, const QList<
 EmbeddedSession::EmbeddedSession(QString serverName, std::unique_ptr<SqliteDatabase> database, SchemaInfo schema)
     : m_serverName(std::move(serverName)), m_database(std::move(database)), m_schema(std::move(schema))
 {
+    if (controls().journalsStatements())
+        m_database->traceStatements([server = m_serverName](const QString& statement) {
+            ServerControls::forServer(server).recordStatement(statement);
+        });
 }
 
 db::ResultSet EmbeddedSession::execute(const QString& sql, const QList<QVariant>& values)

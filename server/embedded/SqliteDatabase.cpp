@@ -22,6 +22,19 @@ const QString timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 // Another connection's commit holds the file only briefly.
 constexpr int lockWaitMilliseconds = 2000;
 
+int handOnStatement(unsigned int, void* sink, void* statement, void* text)
+{
+    // A trigger's statement comes as a comment naming the trigger.
+    if (QByteArrayView(static_cast<const char*>(text)).startsWith("--"))
+        return 0;
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (expanded) {
+        (*static_cast<SqliteDatabase::StatementSink*>(sink))(QString::fromUtf8(expanded));
+        sqlite3_free(expanded);
+    }
+    return 0;
+}
+
 [[noreturn]] void raiseSqliteError(sqlite3* handle)
 {
     raiseCommandError(QString::fromUtf8(sqlite3_errmsg(handle)), sqlite3_extended_errcode(handle));
@@ -213,6 +226,12 @@ SqliteDatabase::SqliteDatabase(const QString& path, OpenMode mode)
         sqlite3_close(m_handle);
         throw;
     }
+}
+
+void SqliteDatabase::traceStatements(StatementSink sink)
+{
+    m_statementSink = std::make_unique<StatementSink>(std::move(sink));
+    sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &handOnStatement, m_statementSink.get());
 }
 
 SqliteDatabase::~SqliteDatabase()

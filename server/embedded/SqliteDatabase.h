@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <memory>
+
 struct sqlite3;
 
 namespace talvo::server {
@@ -31,11 +34,18 @@ public:
     // Runs statements separated by ";", without values.
     void executeScript(const QString& script);
 
+    // Hands every statement the connection runs from now on to the sink, as SQLite runs
+    // it: its text with the values in place of the marks. Statements of triggers run
+    // with the statement that fired them and are not handed on.
+    using StatementSink = std::function<void(const QString& statement)>;
+    void traceStatements(StatementSink sink);
+
     // How a date and time is stored: text that sorts in time order.
     static QString timestampText(const QDateTime& moment);
 
 private:
     sqlite3* m_handle = nullptr;
+    std::unique_ptr<StatementSink> m_statementSink;
 };
 
 // Runs work that is undone as a whole when it fails, inside a transaction or not.

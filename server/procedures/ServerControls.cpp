@@ -72,6 +72,16 @@ void ServerControls::record(JournalEntry entry)
     m_journal.append(std::move(entry));
 }
 
+void ServerControls::setStatementJournal(bool on)
+{
+    m_journalsStatements = on;
+}
+
+void ServerControls::recordStatement(const QString& statement)
+{
+    m_statements.append(statement);
+}
+
 void ServerControls::reset()
 {
     *this = ServerControls();

@@ -59,6 +59,13 @@ public:
     const QList<JournalEntry>& journal() const { return m_journal; }
     void record(JournalEntry entry);
 
+    // The statements the server's database runs for the sessions opened while the
+    // statement journal is on (those of procedures included), as SQLite runs them.
+    void setStatementJournal(bool on);
+    bool journalsStatements() const { return m_journalsStatements; }
+    const QStringList& statementJournal() const { return m_statements; }
+    void recordStatement(const QString& statement);
+
     // A server that works and has an empty journal.
     void reset();
 
@@ -75,6 +82,8 @@ private:
     bool m_loginRefused = false;
     std::map<QString, ProcedureControls> m_procedures;
     QList<JournalEntry> m_journal;
+    bool m_journalsStatements = false;
+    QStringList m_statements;
 };
 
 } // namespace talvo::server

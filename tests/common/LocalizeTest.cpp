@@ -95,7 +95,7 @@ TEST(StringTableTest, DeliverableTablesParseWithinTheirRanges)
         int last;
     };
     // Rostavia's texts added after 1215 are numbered from 1300 up.
-    for (const Table& expected : {Table{"Rostavia.tsv", 1000, 1399}, Table{"TalvoObjectControl.tsv", 1000, 1299},
+    for (const Table& expected : {Table{"Rostavia.tsv", 1000, 1399}, Table{"TalvoObjectControl.tsv", 1000, 1349},
                                   Table{"TalvoDirImport.tsv", 1000, 1199}}) {
         SCOPED_TRACE(expected.file);
         const QString path = QStringLiteral(TALVO_SOURCE_DIR "/resources/strings/") + QLatin1String(expected.file);

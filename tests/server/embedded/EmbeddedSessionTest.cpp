@@ -73,6 +73,34 @@ TEST_F(EmbeddedSessionTest, TransactionsCoverStatementsAndProcedures)
     EXPECT_EQ(other->execute(count, {}).rows[0][0], QVariant(2));
 }
 
+// What a session runs, a procedure's own statements included, can be replayed as it
+// stands; a trigger's statements come with the statement that fires them.
+TEST_F(EmbeddedSessionTest, TheStatementJournalHoldsWhatTheDatabaseRanWithItsValues)
+{
+    run(QStringLiteral("INSERT INTO DirectorySyncTicket (Ticket) VALUES (?)"), {ticket});
+    controls().setStatementJournal(true);
+    const auto journalled = open();
+    const QVariant rowId =
+        journalled
+            ->execute(QStringLiteral("SELECT DirectorySyncTicketObjectId FROM DirectorySyncTicket WHERE Ticket = ?"),
+                      {ticket})
+            .rows[0][0];
+    journalled->callProcedure(QStringLiteral("sp_DeleteDirectorySyncTicket"),
+                              {{QStringLiteral("@DirectorySyncTicketObjectId"), rowId}});
+    journalled->execute(QStringLiteral("DELETE FROM vw_InterviewHandler WHERE InterviewHandlerObjectId = ?"), {ticket});
+    run(QStringLiteral("SELECT 1"));
+
+    const QStringList statements = controls().statementJournal();
+    EXPECT_TRUE(statements.contains(
+        QStringLiteral("SELECT DirectorySyncTicketObjectId FROM DirectorySyncTicket WHERE Ticket = '%1'").arg(ticket)));
+    EXPECT_TRUE(
+        statements.contains(QStringLiteral("DELETE FROM DirectorySyncTicket WHERE DirectorySyncTicketObjectId = '%1'")
+                                .arg(rowId.toString())))
+        << statements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(statements.last().startsWith(QStringLiteral("--")));
+    EXPECT_FALSE(statements.contains(QStringLiteral("SELECT 1")));
+}
+
 TEST_F(EmbeddedSessionTest, TransactionCallsOutOfOrderFail)
 {
     EXPECT_EQ(failureNumberOf([&] { session->commitTransaction(); }), db::ErrorNumber::ErrorsInCommand);

@@ -1,6 +1,6 @@
-#include "rostavia/database/ProcedureCommand.h"
+#include "common/database/ProcedureCommand.h"
 
-namespace talvo::rostavia {
+namespace talvo {
 
 db::Command procedureCommand(const db::Connection& connection, const QString& procedure)
 {
@@ -12,4 +12,4 @@ db::Command procedureCommand(const db::Connection& connection, const QString& pr
     return command;
 }
 
-} // namespace talvo::rostavia
+} // namespace talvo

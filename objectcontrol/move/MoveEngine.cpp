@@ -1,0 +1,273 @@
+#include "objectcontrol/move/MoveEngine.h"
+
+#include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
+#include "objectcontrol/interface/mdlTVCDatabase.h"
+#include "objectcontrol/move/MoveReport.h"
+#include "objectcontrol/move/MoveSupport.h"
+#include "objectcontrol/move/RecordedFileCopy.h"
+#include "objectcontrol/move/SettingsCopy.h"
+#include "objectcontrol/move/SubscriberCreation.h"
+#include "objectcontrol/wizard/WizardRun.h"
+#include "platform/Clock.h"
+#include "platform/EventPump.h"
+
+namespace talvo::objectcontrol {
+namespace {
+
+using K = WizardKeys;
+
+// Progress steps of one subscriber: ten settings, four recording groups, the removal from
+// the source and the last line.
+constexpr int stepsPerSubscriber = 16;
+
+constexpr int toWord = 1005;
+constexpr int subscriberWord = 1141;
+constexpr int creatingOn = 1200;
+constexpr int deletingFrom = 1201;
+constexpr int movedFrom = 1202;
+constexpr int notMoved = 1300;
+constexpr int notCreatedOn = 1301;
+constexpr int stepsIncomplete = 1302;
+constexpr int keptBySource = 1303;
+constexpr int notTakenBack = 1304;
+constexpr int sourceUnknown = 1305;
+constexpr int syncIncomplete = 1306;
+constexpr int syncError = 1310;
+constexpr int syncTimedOut = 1311;
+constexpr int syncTicketMissing = 1312;
+constexpr int syncUnreadable = 1313;
+
+enum class SourceHolds { Yes, No, Unknown };
+
+QString syncProblem(const DirSyncOutcome& outcome)
+{
+    switch (outcome.status) {
+    case DirSyncOutcome::Status::Done:
+        return {};
+    case DirSyncOutcome::Status::SyncFailed:
+        return myLoadString(syncError) + QString::number(outcome.result)
+            + (outcome.resultString.isEmpty() ? QString() : QStringLiteral(" ") + outcome.resultString);
+    case DirSyncOutcome::Status::TimedOut:
+        return myLoadString(syncTimedOut);
+    case DirSyncOutcome::Status::NotFound:
+        return myLoadString(syncTicketMissing);
+    case DirSyncOutcome::Status::ReadFailed:
+        return myLoadString(syncUnreadable) + outcome.resultString;
+    }
+    return {};
+}
+
+// What one object of a run leaves behind from the object before.
+void forgetPreviousObject(WizardContext& context)
+{
+    context.remove(K::moved_ObjectId);
+    context.remove(K::moved_PCHObjectId);
+    context.remove(K::DirectorySyncTicket_CopySubscriberEntries);
+    context.remove(K::DirectorySyncTicket_Delete);
+    context.remove(K::NotCopied);
+    context.remove(K::Changed_Items);
+    context.remove(K::MoveFailure);
+    context.remove(K::DirectorySyncProblem);
+}
+
+template <typename T> void copyKey(const WizardContext& from, WizardContext& to, const ContextKey<T>& key)
+{
+    if (from.holds(key))
+        to.set(key, from.value(key));
+}
+
+// What the run made of one object, kept in its record.
+void keepInRecord(const WizardRun& run, WizardContext& record)
+{
+    const WizardContext& context = run.context;
+    copyKey(context, record, K::moved_ObjectId);
+    copyKey(context, record, K::moved_PCHObjectId);
+    copyKey(context, record, K::DirectorySyncTicket_CopySubscriberEntries);
+    copyKey(context, record, K::NotCopied);
+    copyKey(context, record, K::DirectorySyncTicket_Delete);
+    copyKey(context, record, K::Changed_Items);
+    copyKey(context, record, K::MoveFailure);
+    copyKey(context, record, K::DirectorySyncProblem);
+    record.set(K::xmldocReport, run.reportDocument);
+}
+
+// The move of the context's subscriber.
+class SubscriberMove {
+public:
+    SubscriberMove(WizardRun& run, int index, ProgressReporter& progress, const SourceRemoval& removeFromSource)
+        : m_run(run), m_index(index), m_context(run.context), m_progress(progress), m_removeFromSource(removeFromSource)
+    {
+    }
+
+    // True when the subscriber stands on the destination and no longer on the source.
+    bool move(int maximumProgress)
+    {
+        const QString source = m_context.value(K::SourceSystem);
+        const QString destination = m_context.value(K::DestinationSystem);
+        m_progress.updateStatus(myLoadString(creatingOn) + destination, false, maximumProgress);
+        const CreatedSubscriber created = createSubscriber(m_run);
+        if (!created.replaced)
+            return fail(myLoadString(notCreatedOn) + destination
+                        + (created.failure.isEmpty() ? QString() : QStringLiteral(": ") + created.failure));
+        const ReplacedGlobalRows& replaced = *created.replaced;
+
+        RecordedFileCopy recordings(m_run);
+        // The recordings go to the rows that the settings copy made.
+        QStringList incomplete = copySubscriberData(m_run, m_progress);
+        incomplete += recordings.copyAllStreams(m_progress);
+        if (!incomplete.isEmpty())
+            return takeBack(replaced, recordings,
+                            myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
+
+        m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
+        const QString removalFailure = removeFromSource();
+        switch (sourceHoldsSubscriber()) {
+        case SourceHolds::Yes:
+            return takeBack(replaced, recordings,
+                            myLoadString(keptBySource) + source
+                                + (removalFailure.isEmpty() ? QString() : QStringLiteral(": ") + removalFailure));
+        case SourceHolds::Unknown:
+            return fail(myLoadString(sourceUnknown).arg(source, destination));
+        case SourceHolds::No:
+            break;
+        }
+
+        recreateGlobalSubscriber(m_run);
+        waitForDirectorySync(destination);
+        m_progress.updateStatus(myLoadString(subscriberWord) + QLatin1Char(' ') + m_context.value(K::Alias)
+                                    + myLoadString(movedFrom) + source + myLoadString(toWord) + destination,
+                                true);
+        return true;
+    }
+
+private:
+    QString removeFromSource()
+    {
+        if (!m_removeFromSource)
+            return QStringLiteral("the delete engine is not part of this build.");
+        Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
+        QString failure;
+        routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress); }); });
+        return failure;
+    }
+
+    // Read back rather than taken from the removal's answer: a subscriber is taken back
+    // off the destination only while the source surely still holds it.
+    SourceHolds sourceHoldsSubscriber()
+    {
+        Routine routine(moveTag("sourceHoldsSubscriber"), ErrorForm::Unbounded, Tracing::Untraced);
+        SourceHolds holds = SourceHolds::Unknown;
+        routine.run([&] {
+            routine.step([&] {
+                const db::Recordset row = readRows(
+                    QStringLiteral("SELECT SubscriberObjectId FROM vw_Subscriber WHERE SubscriberObjectId = ?"),
+                    m_run.sourceConnection, {m_context.value(K::ObjectId)});
+                holds = row.eof() ? SourceHolds::No : SourceHolds::Yes;
+            });
+        });
+        return holds;
+    }
+
+    void waitForDirectorySync(const QString& destination)
+    {
+        const DirSyncOutcome outcome =
+            waitforDirSync(m_context.value(K::DirectorySyncTicket_CopySubscriberEntries), m_run.destinationConnection);
+        const QString problem = syncProblem(outcome);
+        if (!problem.isEmpty())
+            m_context.set(K::DirectorySyncProblem, myLoadString(syncIncomplete).arg(destination) + problem);
+    }
+
+    // Leaves the destination as it was before the subscriber was made there.
+    bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
+    {
+        recordings.removeNewFiles();
+        if (removeCreatedSubscriber(m_run, replaced))
+            return fail(reason);
+        return fail(reason + QStringLiteral("  ")
+                    + myLoadString(notTakenBack).arg(m_context.value(K::DestinationSystem)));
+    }
+
+    bool fail(const QString& reason)
+    {
+        const QString failure = myLoadString(notMoved) + reason;
+        m_context.set(K::MoveFailure, failure);
+        oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + failure, LogLevel::Error, moveTag("moveObject"));
+        m_run.failedObjects.insert(m_index,
+                                   m_context.value(K::ObjectName) + QStringLiteral(" (") + m_context.value(K::Alias)
+                                       + QStringLiteral("): ") + failure);
+        return false;
+    }
+
+    WizardRun& m_run;
+    int m_index;
+    WizardContext& m_context;
+    ProgressReporter& m_progress;
+    const SourceRemoval& m_removeFromSource;
+};
+
+// The end of one object: its end time, the context in the log and its report.
+void finishObject(WizardRun& run, const QString& tag)
+{
+    run.context.set(K::ActionEndTime, platform::Clock::instance().now());
+    oLog().dumpDictionary(run.context.items(), tag);
+    run.reportDocument = generateMoveObjectReportData(run);
+    oLog().log(run.reportDocument->xml(), LogLevel::VerInfo, tag);
+}
+
+bool isSubscriber(const WizardContext& context)
+{
+    return context.value(K::ObjectIdType) == MarroTVC::objecttypeSubscriber;
+}
+
+} // namespace
+
+MoveEngine::MoveEngine(SourceRemoval removeFromSource) : m_removeFromSource(std::move(removeFromSource))
+{
+}
+
+EngineResult MoveEngine::processObject(WizardRun& run, ProgressReporter& progress)
+{
+    const QString tag = moveTag("moveObject");
+    Routine routine(tag, ErrorForm::Bounded);
+    EngineResult result = EngineResult::stoppedBy({});
+    routine.run([&] {
+        forgetPreviousObject(run.context);
+        if (isSubscriber(run.context))
+            routine.step([&] { SubscriberMove(run, 0, progress, m_removeFromSource).move(stepsPerSubscriber); });
+        routine.step([&] { finishObject(run, tag); });
+        result = {};
+    });
+    return result;
+}
+
+EngineResult MoveEngine::processObjects(WizardRun& run, ProgressReporter& progress)
+{
+    const QString tag = moveTag("moveObjectsMultiple");
+    Routine routine(tag, ErrorForm::Bounded);
+    EngineResult result = EngineResult::stoppedBy({});
+    routine.run([&] {
+        const qsizetype count = run.objectRecords.size();
+        const int maximumProgress = stepsPerSubscriber * static_cast<int>(count);
+        for (qsizetype i = run.processedObjects; i < count; ++i) {
+            if (run.cancelled)
+                break;
+            WizardContext& record = run.objectRecords[i];
+            forgetPreviousObject(run.context);
+            run.context.takeItemsOf(record);
+            run.context.set(K::ActionStartTime, platform::Clock::instance().now());
+            if (isSubscriber(run.context))
+                routine.step([&] {
+                    SubscriberMove(run, static_cast<int>(i), progress, m_removeFromSource).move(maximumProgress);
+                });
+            routine.step([&] { finishObject(run, tag); });
+            keepInRecord(run, record);
+            run.processedObjects = static_cast<qint16>(i + 1);
+            platform::EventPump::pump();
+        }
+        result = {};
+    });
+    return result;
+}
+
+} // namespace talvo::objectcontrol

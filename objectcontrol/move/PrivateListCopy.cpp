@@ -1,0 +1,123 @@
+#include "common/error/ErrorHandler.h"
+#include "objectcontrol/interface/mdlTVCDatabase.h"
+#include "objectcontrol/move/MoveSupport.h"
+#include "objectcontrol/move/SettingsSteps.h"
+#include "objectcontrol/wizard/WizardRun.h"
+#include "platform/database/Guid.h"
+
+#include <optional>
+
+namespace talvo::objectcontrol {
+namespace {
+
+using K = WizardKeys;
+
+// The first row's column, when the look-up found a row.
+std::optional<QVariant> firstRowValue(const db::Recordset& rows, const QString& column)
+{
+    if (rows.state() != db::ObjectState::Open || rows.eof())
+        return std::nullopt;
+    return columnValue(rows, column);
+}
+
+// The destination's object of the member's directory object: a subscriber anywhere in
+// the dialing domain, or a public list. None for other kinds and for an object the
+// destination does not know.
+std::optional<QVariant> destinationMember(const db::Recordset& member, const WizardRun& run)
+{
+    const QString memberId = columnValue(member, QStringLiteral("ObjectId")).toString();
+    switch (columnValue(member, QStringLiteral("ObjectType")).toInt()) {
+    case MarroTVC::objecttypeSubscriber: {
+        const QString directoryId = getSubscribersDirectoryId(memberId, run.sourceConnection, true);
+        if (directoryId.isEmpty())
+            return std::nullopt;
+        return firstRowValue(getSubscriberByDirectoryId(directoryId, run.destinationConnection, true),
+                             QStringLiteral("SubscriberObjectId"));
+    }
+    case MarroTVC::objecttypePublicDistributionList: {
+        const QString directoryId = getDistributionListsDirectoryId(memberId, run.sourceConnection);
+        if (directoryId.isEmpty())
+            return std::nullopt;
+        return firstRowValue(getDistributionListByDirectoryId(directoryId, run.destinationConnection),
+                             QStringLiteral("SystemDListObjectId"));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The list, made anew for the moved subscriber under a new id; its recorded name
+// follows with the recorded files. Answers the new list's id.
+QString createList(const db::Recordset& list, WizardRun& run)
+{
+    const QString listId = db::newGuidText();
+    const auto column = [&](const char* name) { return columnValue(list, QLatin1String(name)); };
+    run.destinationConnection.execute(
+        QStringLiteral("INSERT INTO PersonalDList (PersonalDlistObjectId, ObjectId, Alias, DisplayName, DtmfAccessId, "
+                       "DtmfName, StreamPath, ParentAlias, ParentObjectId, ParentObjectIdType, Uid, ObjectType) "
+                       "VALUES (?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?)"),
+        {listId, column("ObjectId"), column("Alias"), column("DisplayName"), column("DtmfAccessId"), column("DtmfName"),
+         column("ParentAlias"), run.context.value(K::moved_ObjectId), column("ParentObjectIdType"), column("Uid"),
+         column("ObjectType")});
+    return listId;
+}
+
+void addMember(const db::Recordset& member, const QVariant& memberId, const QString& listId, WizardRun& run)
+{
+    const auto column = [&](const char* name) { return columnValue(member, QLatin1String(name)); };
+    run.destinationConnection.execute(
+        QStringLiteral("INSERT INTO PersonalDlistMember (ParentObjectId, ParentAlias, ParentObjectIdType, ObjectId, "
+                       "ObjectType, Uid, DisplayName, Alias) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {listId, column("ParentAlias"), column("ParentObjectIdType"), memberId, column("ObjectType"), column("Uid"),
+         column("DisplayName"), column("Alias")});
+}
+
+} // namespace
+
+bool createandcopyPrivateLists(WizardRun& run)
+{
+    const QString tag = moveTag("createandcopyPrivateLists");
+    Routine routine(tag, ErrorForm::Bounded);
+    bool carried = false;
+    routine.run([&] {
+        db::Recordset lists;
+        if (!routine.step([&] {
+                lists =
+                    readRows(QStringLiteral("SELECT * FROM vw_PersonalDList WHERE ParentObjectId = ? ORDER BY Alias"),
+                             run.sourceConnection, {run.context.value(K::ObjectId)});
+            }))
+            return;
+        // Source list -> the list made for it: members go only to the lists this move made.
+        QList<std::pair<QVariant, QString>> made;
+        carried = forEachRow(routine, lists, [&] {
+            const QVariant sourceList = columnValue(lists, QStringLiteral("PersonalDlistObjectId"));
+            made.append({sourceList, createList(lists, run)});
+        });
+        for (const auto& [sourceList, listId] : made) {
+            db::Recordset members;
+            if (!routine.step([&] {
+                    members = readRows(QStringLiteral("SELECT * FROM vw_PersonalDListMember WHERE ParentObjectId = ?"),
+                                       run.sourceConnection, {sourceList});
+                })) {
+                carried = false;
+                continue;
+            }
+            carried =
+                forEachRow(routine, members,
+                           [&] {
+                               const std::optional<QVariant> memberId = destinationMember(members, run);
+                               if (!memberId) {
+                                   noteRowNotCopied(run.context, QStringLiteral("List member"),
+                                                    columnValue(members, QStringLiteral("DisplayName")).toString(),
+                                                    QStringLiteral("PersonalDlistMember"), tag);
+                                   return;
+                               }
+                               addMember(members, *memberId, listId, run);
+                           })
+                && carried;
+        }
+    });
+    return carried;
+}
+
+} // namespace talvo::objectcontrol

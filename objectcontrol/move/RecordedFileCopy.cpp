@@ -1,0 +1,183 @@
+#include "objectcontrol/move/RecordedFileCopy.h"
+
+#include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
+#include "objectcontrol/interface/StreamFilePaths.h"
+#include "objectcontrol/interface/mdlTVCDatabase.h"
+#include "objectcontrol/move/MoveSupport.h"
+#include "objectcontrol/wizard/WizardEngine.h"
+#include "objectcontrol/wizard/WizardRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <functional>
+
+namespace talvo::objectcontrol {
+namespace {
+
+using K = WizardKeys;
+
+constexpr int copyingVoiceName = 1203;
+constexpr int copyingGreetings = 1204;
+
+const QLatin1Char backslash('\\');
+
+QString sharedPath(const QString& server, const QString& streamPath)
+{
+    return streamFilesSharePath(server) + backslash + streamPath;
+}
+
+QString localPathOf(const QString& server, const QString& streamPath)
+{
+    const std::optional<QString> path = streamFileLocalPath(server, streamPath);
+    if (!path)
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("%1 is no file on the share of %2.").arg(streamPath, server));
+    return *path;
+}
+
+// The ids of the parent's rows by their alias (lower case).
+QHash<QString, QVariant> idsByAlias(const StreamFileTable& table, const QVariant& parent,
+                                    const db::Connection& connection)
+{
+    db::Recordset rows = readRows(QStringLiteral("SELECT %1, Alias FROM %2 WHERE ParentObjectId = ? ORDER BY Alias")
+                                      .arg(table.keyColumn(), table.view()),
+                                  connection, {parent});
+    QHash<QString, QVariant> ids;
+    for (; !rows.eof(); rows.moveNext()) {
+        const QString alias = columnValue(rows, QStringLiteral("Alias")).toString().toLower();
+        if (!ids.contains(alias))
+            ids.insert(alias, columnValue(rows, table.keyColumn()));
+    }
+    return ids;
+}
+
+} // namespace
+
+QStringList RecordedFileCopy::copyAllStreams(ProgressReporter& progress)
+{
+    const WizardContext& context = m_run.context;
+    const std::pair<int, std::function<bool()>> groups[] = {
+        {copyingVoiceName,
+         [&] {
+             return doStream(StreamFileTable::subscriber, context.value(K::ObjectId), context.value(K::moved_ObjectId));
+         }},
+        {copyingVoiceName,
+         [&] {
+             return doStream(StreamFileTable::callHandler, context.value(K::SubscriberPCHObjectId),
+                             context.value(K::moved_PCHObjectId));
+         }},
+        {copyingGreetings,
+         [&] {
+             return copyPairedStreams(StreamFileTable::messagingRule, context.value(K::SubscriberPCHObjectId),
+                                      context.value(K::moved_PCHObjectId));
+         }},
+        {copyingVoiceName,
+         [&] {
+             return copyPairedStreams(StreamFileTable::personalList, context.value(K::ObjectId),
+                                      context.value(K::moved_ObjectId));
+         }},
+    };
+    Routine routine(moveTag("copyAllStreams"), ErrorForm::Unbounded);
+    QStringList failed;
+    routine.run([&] {
+        for (const auto& [statusText, copy] : groups) {
+            const QString status = myLoadString(statusText);
+            bool copied = false;
+            routine.step([&] {
+                progress.updateStatus(status, true);
+                copied = copy();
+            });
+            if (!copied)
+                failed.append(status);
+        }
+    });
+    return failed;
+}
+
+bool RecordedFileCopy::copyPairedStreams(const StreamFileTable& table, const QVariant& sourceParent,
+                                         const QVariant& destinationParent)
+{
+    Routine routine(moveTag("copyPairedStreams"), ErrorForm::Unbounded);
+    bool copied = false;
+    routine.run([&] {
+        QHash<QString, QVariant> source;
+        QHash<QString, QVariant> destination;
+        if (!routine.step([&] {
+                source = idsByAlias(table, sourceParent, m_run.sourceConnection);
+                destination = idsByAlias(table, destinationParent, m_run.destinationConnection);
+            }))
+            return;
+        copied = true;
+        for (auto row = source.cbegin(); row != source.cend(); ++row) {
+            const auto match = destination.constFind(row.key());
+            if (match == destination.cend()) {
+                // The settings copy has listed the row as not copied.
+                routine.log().log(QStringLiteral("%1 has no row %2 on the destination; its recording stays behind.")
+                                      .arg(table.view(), row.key()),
+                                  LogLevel::Warning, routine.tag());
+                continue;
+            }
+            copied = doStream(table, row.value(), match.value()) && copied;
+        }
+    });
+    return copied;
+}
+
+bool RecordedFileCopy::doStream(const StreamFileTable& table, const QVariant& sourceKey, const QVariant& destinationKey)
+{
+    Routine routine(moveTag("doStream"), ErrorForm::Unbounded);
+    bool copied = false;
+    routine.run([&] {
+        const QString streamPath = getStreamFile(table, sourceKey.toString(), m_run.sourceConnection);
+        if (streamPath.isEmpty()) {
+            copied = true;
+            return;
+        }
+        if (routine.step([&] { copyStream(streamPath); }))
+            copied = setStreamFile(table, destinationKey.toString(), streamPath, m_run.destinationConnection);
+    });
+    return copied;
+}
+
+void RecordedFileCopy::copyStream(const QString& streamPath)
+{
+    const QString source = m_run.context.value(K::SourceSystem);
+    const QString destination = m_run.context.value(K::DestinationSystem);
+    const QString tag = moveTag("copyStream");
+    oLog().log(QStringLiteral("copyStream: Source File: ") + sharedPath(source, streamPath), LogLevel::Info, tag);
+    oLog().log(QStringLiteral("copyStream:  Dest. File: ") + sharedPath(destination, streamPath), LogLevel::Info, tag);
+
+    const QString from = localPathOf(source, streamPath);
+    const QString to = localPathOf(destination, streamPath);
+    if (!QFileInfo(from).isFile())
+        raiseFailure(unspecifiedFailureNumber, QStringLiteral("File not found: ") + sharedPath(source, streamPath));
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("Path not found: ") + sharedPath(destination, streamPath));
+    // The copy replaces a file of that name only once it is complete.
+    const QString partial = to + QStringLiteral(".partial");
+    QFile::remove(partial);
+    const bool replacing = QFileInfo::exists(to);
+    if (!QFile::copy(from, partial) || (replacing && !QFile::remove(to)) || !QFile::rename(partial, to)) {
+        QFile::remove(partial);
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("Permission denied: ") + sharedPath(destination, streamPath));
+    }
+    if (!replacing)
+        m_newFiles.append(to);
+}
+
+void RecordedFileCopy::removeNewFiles()
+{
+    for (const QString& file : std::as_const(m_newFiles))
+        if (!QFile::remove(file))
+            oLog().log(QStringLiteral("The copied file %1 could not be removed.").arg(file), LogLevel::Warning,
+                       moveTag("removeNewFiles"));
+    m_newFiles.clear();
+}
+
+} // namespace talvo::objectcontrol

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace talvo::objectcontrol {
+
+class ProgressReporter;
+class StreamFileTable;
+class WizardRun;
+
+// The recordings of a moved subscriber (its voice name, its primary call handler's voice
+// name, the greetings and the names of its private lists), copied from the source
+// server's share to the same place on the destination's share. A destination row names
+// its recording (StreamPath) only once the file is there. Paths from a database never
+// lead out of a share.
+class RecordedFileCopy {
+public:
+    explicit RecordedFileCopy(WizardRun& run) : m_run(run) { }
+
+    // Copies the four groups, each after its status line (one step of the progress bar).
+    // Answers the status texts of the groups of which a recording did not reach the
+    // destination; empty when all did.
+    QStringList copyAllStreams(ProgressReporter& progress);
+
+    // Removes the files the copy put on the destination's share where there were none:
+    // a move taken back. A file it replaced stays.
+    void removeNewFiles();
+
+private:
+    bool doStream(const StreamFileTable& table, const QVariant& sourceKey, const QVariant& destinationKey);
+    // The rows of the table under the source parent, matched with the destination
+    // parent's rows by alias.
+    bool copyPairedStreams(const StreamFileTable& table, const QVariant& sourceParent,
+                           const QVariant& destinationParent);
+    void copyStream(const QString& streamPath);
+
+    WizardRun& m_run;
+    QStringList m_newFiles;
+};
+
+} // namespace talvo::objectcontrol

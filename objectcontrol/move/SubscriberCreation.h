@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+
+namespace talvo::objectcontrol {
+
+class WizardRun;
+
+// One row of a table as it was read: its columns with their items.
+using SavedRow = QList<std::pair<QString, QVariant>>;
+
+// The destination's directory-wide rows of the moved subscriber (its GlobalSubscriber
+// row and that row's extensions) that its creation there took the place of.
+struct ReplacedGlobalRows {
+    QList<SavedRow> subscribers;
+    QList<SavedRow> extensions;
+};
+
+// Creates the moved subscriber on the destination from the template "defaulttemplate",
+// with the source subscriber's identity, in the location chosen for the destination and
+// with the subscriber exit decided for it. The destination's directory-wide rows of the
+// subscriber are removed in the same transaction, so that they go only with a subscriber
+// made. Stores the new subscriber's id and its primary call handler's id in the context
+// (moved_ObjectId, moved_PCHObjectId).
+struct CreatedSubscriber {
+    // Nullopt, and the destination as it was, when no subscriber was made.
+    std::optional<ReplacedGlobalRows> replaced;
+    // Why not, as the server or the database layer said; the failure is logged.
+    QString failure;
+};
+CreatedSubscriber createSubscriber(WizardRun& run);
+
+// Takes a move that did not go through back off the destination: removes the subscriber
+// the move made there, with all it owns, and puts the replaced rows back, in one
+// transaction. False, the failure logged, when the destination keeps it.
+bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced);
+
+// The source's directory-wide row of the moved subscriber, once it is gone from the
+// source: its alias, directory id, names and type. False, the failure logged, when the
+// source refused it.
+bool recreateGlobalSubscriber(WizardRun& run);
+
+} // namespace talvo::objectcontrol

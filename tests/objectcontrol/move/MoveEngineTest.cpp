@@ -1,0 +1,457 @@
+#include "objectcontrol/interface/StreamFilePaths.h"
+#include "objectcontrol/wizard/ActionTexts.h"
+#include "platform/EventPump.h"
+#include "server/embedded/SqliteDatabase.h"
+#include "server/procedures/ServerControls.h"
+#include "server/sync/KvSqlChangeWriter.h"
+#include "tests/objectcontrol/move/MoveFixture.h"
+
+namespace talvo::objectcontrol::test {
+namespace {
+
+class MoveEngineTest : public MoveFixture {
+protected:
+    // The destination's row of the moved subscriber in the table, by its key column.
+    QVariant destinationValue(const QString& sql, const QVariant& key) { return valueOf(destination, sql, {key}); }
+
+    QString movedId() const { return run.context.value(K::moved_ObjectId); }
+    QString movedHandler() const { return run.context.value(K::moved_PCHObjectId); }
+
+    // Action, conversation and target of the destination's key or greeting.
+    QStringList actionOf(const QString& table, const QString& alias)
+    {
+        db::Recordset row = destination.execute(
+            QStringLiteral("SELECT Action, ConversationName, DestinationObjectId, DestinationObjectIdType FROM %1 "
+                           "WHERE ParentObjectId = ? AND Alias = ?")
+                .arg(table),
+            {movedHandler(), alias});
+        QStringList values;
+        for (int i = 0; i < 4; ++i)
+            values.append(row.fields().item(i).value().toString());
+        return values;
+    }
+
+    QStringList streamPathsOnSource(const QString& alias)
+    {
+        const QString subscriber = idOf(talvo1, ObjectKind::Subscriber, alias);
+        const QString handler = idOf(talvo1, ObjectKind::PrimaryCallHandler, alias);
+        QStringList paths;
+        db::Recordset rows =
+            source.execute(QStringLiteral("SELECT StreamPath FROM Subscriber WHERE SubscriberObjectId = ? UNION ALL "
+                                          "SELECT StreamPath FROM CallHandler WHERE CallHandlerObjectId = ? UNION ALL "
+                                          "SELECT StreamPath FROM MessagingRule WHERE ParentObjectId = ? UNION ALL "
+                                          "SELECT StreamPath FROM PersonalDList WHERE ParentObjectId = ?"),
+                           {subscriber, handler, handler, subscriber});
+        for (; !rows.eof(); rows.moveNext())
+            if (!rows.fields().item(0).value().isNull())
+                paths.append(rows.fields().item(0).value().toString());
+        return paths;
+    }
+};
+
+TEST_F(MoveEngineTest, ASubscribersSettingsReachTheDestinationWithItsReferencesRepointed)
+{
+    prepare(QStringLiteral("asmith"));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+    ASSERT_TRUE(run.failedObjects.isEmpty()) << run.failedObjects.value(0).toStdString();
+    const QString operatorHandler = idOf(talvo2, ObjectKind::CallHandler, QStringLiteral("operatorch"));
+    const QString openingGreeting = idOf(talvo2, ObjectKind::CallHandler, QStringLiteral("openinggreetingch"));
+    const QString byLastName = idOf(talvo2, ObjectKind::DirectoryHandler, QStringLiteral("directorybylastname"));
+
+    // The subscriber, with the class of service chosen and its extensions.
+    EXPECT_EQ(
+        destinationValue(QStringLiteral("SELECT CosObjectId FROM Subscriber WHERE SubscriberObjectId = ?"), movedId()),
+        administratorClass);
+    EXPECT_EQ(
+        destinationValue(QStringLiteral("SELECT DirectoryId FROM Subscriber WHERE SubscriberObjectId = ?"), movedId()),
+        server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")));
+    EXPECT_EQ(countOf(destination,
+                      QStringLiteral("DtmfAccessId WHERE ParentObjectId = ? AND DtmfAccessId IN "
+                                     "('1001', '1901', '1902')"),
+                      {movedId()}),
+              3);
+    // The primary call handler: its message length, the schedule chosen, and the
+    // after-message action to the destination's opening greeting.
+    db::Recordset handler =
+        destination.execute(QStringLiteral("SELECT MaxMsgLen, ScheduleObjectId, AfterMessageObjectId FROM CallHandler "
+                                           "WHERE CallHandlerObjectId = ?"),
+                            {movedHandler()});
+    EXPECT_EQ(handler.fields().item(0).value().toInt(), 600);
+    EXPECT_EQ(handler.fields().item(1).value(), idOf(talvo2, ObjectKind::Schedule, QStringLiteral("Weekdays")));
+    EXPECT_EQ(handler.fields().item(2).value(), openingGreeting);
+    // Transfer rules.
+    EXPECT_EQ(valueOf(destination,
+                      QStringLiteral("SELECT TransferNumber FROM ContactRule WHERE ParentObjectId = ? "
+                                     "AND Alias = 'Alternate' AND Active = 1 AND TransferType = 1"),
+                      {movedHandler()}),
+              QStringLiteral("5551001"));
+    // Caller-input keys: standard handlers by alias, any other target by the decision.
+    const QStringList toHelpDesk{QStringLiteral("2"), QStringLiteral("PHTransfer"), helpDesk, QStringLiteral("3")};
+    EXPECT_EQ(actionOf(QStringLiteral("MenuEntry"), QStringLiteral("1")),
+              QStringList({"2", "PHTransfer", operatorHandler, "3"}));
+    EXPECT_EQ(actionOf(QStringLiteral("MenuEntry"), QStringLiteral("2")), toHelpDesk);
+    EXPECT_EQ(actionOf(QStringLiteral("MenuEntry"), QStringLiteral("3")), QStringList({"2", "AD", byLastName, "6"}));
+    EXPECT_EQ(actionOf(QStringLiteral("MenuEntry"), QStringLiteral("4")), toHelpDesk);
+    EXPECT_EQ(actionOf(QStringLiteral("MenuEntry"), QStringLiteral("5")), toHelpDesk);
+    EXPECT_EQ(actionOf(QStringLiteral("MenuEntry"), QStringLiteral("*")), QStringList({"2", "SubSignIn", "", ""}));
+    // Greetings: the after-greeting decision in place of the source's Sales handler.
+    EXPECT_EQ(actionOf(QStringLiteral("MessagingRule"), QStringLiteral("Standard")),
+              QStringList({"2", "CHInterview", feedback, "5"}));
+    EXPECT_EQ(actionOf(QStringLiteral("MessagingRule"), QStringLiteral("Error")),
+              QStringList({"2", "PHGreeting", openingGreeting, "3"}));
+    EXPECT_EQ(
+        valueOf(destination,
+                QStringLiteral("SELECT Reprompts FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                {movedHandler()})
+            .toInt(),
+        2);
+    // Notification devices, rules and the indicator.
+    EXPECT_EQ(valueOf(destination,
+                      QStringLiteral("SELECT DlvdevicePhoneNumber FROM NotificationDevice WHERE ParentObjectId = ? "
+                                     "AND Alias = 'Work Phone' AND DlvdeviceActive = 1"),
+                      {movedId()}),
+              QStringLiteral("5550100"));
+    EXPECT_EQ(valueOf(destination,
+                      QStringLiteral("SELECT DlvruleCriteriaText FROM NotificationRule WHERE ParentObjectId = ? "
+                                     "AND Alias = 'Work Phone' AND DlvruleInitialDelay = 5"),
+                      {movedId()}),
+              QStringLiteral("Urgent"));
+    EXPECT_EQ(valueOf(destination, QStringLiteral("SELECT MwiExtension FROM NotificationMwi WHERE ParentObjectId = ?"),
+                      {movedId()}),
+              QStringLiteral("1001"));
+    // The private list, with the members the destination knows; the others are listed.
+    const QVariant list =
+        valueOf(destination,
+                QStringLiteral("SELECT PersonalDlistObjectId FROM PersonalDList WHERE ParentObjectId = ? "
+                               "AND Alias = 'Team' AND DtmfName = '8326'"),
+                {movedId()});
+    ASSERT_FALSE(list.isNull());
+    QStringList members;
+    db::Recordset memberRows = destination.execute(
+        QStringLiteral("SELECT ObjectId FROM PersonalDlistMember WHERE ParentObjectId = ? ORDER BY Alias"), {list});
+    for (; !memberRows.eof(); memberRows.moveNext())
+        members.append(memberRows.fields().item(0).value().toString());
+    EXPECT_EQ(members,
+              QStringList({idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("bjones")),
+                           idOf(talvo2, ObjectKind::Subscriber, QStringLiteral("cwhite"))}));
+    EXPECT_EQ(notCopied(),
+              QStringList({"List member: Sales Team (Table: PersonalDlistMember)",
+                           "List member: Sales (Table: PersonalDlistMember)"}));
+}
+
+TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
+{
+    prepare(QStringLiteral("asmith"));
+    const QStringList recordings = streamPathsOnSource(QStringLiteral("asmith"));
+    ASSERT_EQ(recordings.size(), 5);
+    // A stale copy of one recording on the destination's share is replaced.
+    const QString stale = *streamFileLocalPath(talvo2, recordings.first());
+    QDir().mkpath(QFileInfo(stale).absolutePath());
+    QFile staleFile(stale);
+    ASSERT_TRUE(staleFile.open(QIODevice::WriteOnly) && staleFile.write("stale") == 5);
+    staleFile.close();
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+
+    // Every recording is on the destination's share, and a destination row names it.
+    for (const QString& streamPath : recordings) {
+        SCOPED_TRACE(streamPath.toStdString());
+        const std::optional<QString> copied = streamFileLocalPath(talvo2, streamPath);
+        ASSERT_TRUE(copied);
+        QFile from(*streamFileLocalPath(talvo1, streamPath));
+        QFile to(*copied);
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly)) << from.fileName().toStdString();
+        ASSERT_TRUE(to.open(QIODevice::ReadOnly)) << to.fileName().toStdString();
+        EXPECT_EQ(from.readAll(), to.readAll());
+        EXPECT_EQ(
+            countOf(destination,
+                    QStringLiteral("(SELECT StreamPath FROM Subscriber UNION ALL SELECT StreamPath FROM CallHandler "
+                                   "UNION ALL SELECT StreamPath FROM MessagingRule UNION ALL "
+                                   "SELECT StreamPath FROM PersonalDList) WHERE StreamPath = ?"),
+                    {streamPath}),
+            1);
+    }
+    // The source holds the subscriber no more, only its directory-wide row.
+    EXPECT_EQ(removal.calls, 1);
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    db::Recordset global = source.execute(QStringLiteral(
+        "SELECT DirectoryId, DisplayName, IsSubscriber, SubscriberType FROM GlobalSubscriber WHERE Alias = 'asmith'"));
+    ASSERT_FALSE(global.eof());
+    EXPECT_EQ(global.fields().item(0).value(),
+              server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")));
+    EXPECT_EQ(global.fields().item(1).value(), QStringLiteral("Alice Smith"));
+    EXPECT_EQ(global.fields().item(2).value().toInt(), 1);
+    EXPECT_EQ(global.fields().item(3).value().toInt(), 1);
+    // The progress: sixteen steps, the last line naming the move.
+    EXPECT_EQ(progress.maximum, 16);
+    EXPECT_EQ(progress.value, 16);
+    EXPECT_EQ(progress.lines.last(), QStringLiteral("Subscriber asmith moved from TALVO1 to TALVO2"));
+    // The report links the subscriber on the destination.
+    const xml::XmlNode object = run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object"));
+    EXPECT_EQ(object.attribute(QStringLiteral("ObjectID")),
+              idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith")));
+    EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).startsWith(QStringLiteral("http://TALVO2/")));
+    EXPECT_TRUE(object.attribute(QStringLiteral("HREF")).contains(urlEncodeGuid(movedId())));
+    EXPECT_TRUE(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/@Failure")).isEmpty());
+}
+
+// An AMIS subscriber's remote address names the extension of the location it moves to.
+TEST_F(MoveEngineTest, AnAmisSubscriberTakesTheExtensionOfItsNewLocation)
+{
+    prepare(QStringLiteral("amiscontact"));
+    run.context.set(K::DestinationSystemLocationObjectID,
+                    idOf(talvo2, ObjectKind::Location, QStringLiteral("amisbranch")));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+    ASSERT_TRUE(run.failedObjects.isEmpty()) << run.failedObjects.value(0).toStdString();
+
+    EXPECT_EQ(valueOf(destination, QStringLiteral("SELECT RemoteAddress FROM Subscriber WHERE SubscriberObjectId = ?"),
+                      {movedId()}),
+              QStringLiteral("AMIS:409_5551234"));
+}
+
+TEST_F(MoveEngineTest, AnObjectOtherThanASubscriberIsOnlyReported)
+{
+    Routine routine(QStringLiteral("[MoveEngineTest]read"), ErrorForm::Unbounded, Tracing::Untraced);
+    SourceObjectReader reader(routine, run.sourceConnection, talvo1, true);
+    QString dialingDomain;
+    ASSERT_TRUE(
+        reader.read({idOf(talvo1, ObjectKind::CallHandler, QStringLiteral("salesch")), objecttypeCallHandler, {}},
+                    run.context, dialingDomain));
+    run.context.set(K::DestinationSystem, talvo2);
+    const QStringList sourceBefore = digestOf(source, talvo1);
+    const QStringList destinationBefore = digestOf(destination, talvo2);
+
+    EXPECT_TRUE(moveOne().reachedEnd);
+
+    EXPECT_TRUE(progress.lines.isEmpty());
+    EXPECT_EQ(removal.calls, 0);
+    EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
+    EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+    EXPECT_EQ(
+        run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object")).attribute(QStringLiteral("Name")),
+        QStringLiteral("Sales"));
+    EXPECT_TRUE(run.context.value(K::ActionEndTime).isValid());
+}
+
+// A destination whose template lacks a greeting, a transfer rule and the indicator, and
+// a source whose transfer rules have a setting the destination has no column for.
+TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarried)
+{
+    const QString templateHandler = idOf(talvo2, ObjectKind::TemplateCallHandler, QStringLiteral("defaulttemplate"));
+    destination.execute(QStringLiteral("DELETE FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Busy'"),
+                        {templateHandler});
+    destination.execute(QStringLiteral("DELETE FROM ContactRule WHERE ParentObjectId = ? AND Alias = 'OffHours'"),
+                        {templateHandler});
+    {
+        server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
+        server2.executeScript(QStringLiteral("CREATE TRIGGER no_indicators AFTER INSERT ON NotificationMwi BEGIN "
+                                             "DELETE FROM NotificationMwi WHERE rowid = NEW.rowid; END"));
+    }
+    {
+        server::SqliteDatabase database(databaseFileOf(talvo1), server::SqliteDatabase::OpenMode::Existing);
+        database.executeScript(QStringLiteral(
+            "ALTER TABLE ContactRule ADD COLUMN PagerNumber NVARCHAR(64); DROP VIEW vw_ContactRule; "
+            "CREATE VIEW vw_ContactRule AS SELECT ContactRuleObjectId, ParentObjectId, Alias, StreamPath, ParentAlias, "
+            "ParentObjectIdType, Uid, StreamText, TimeExpires, Active, TransferType, TransferNumber, TransferRings, "
+            "PagerNumber FROM ContactRule"));
+    }
+    prepare(QStringLiteral("asmith"));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+
+    EXPECT_EQ(notCopied().mid(0, 6),
+              QStringList({"Field: PagerNumber (Table: ContactRule)", "Contact rule: OffHours (Table: ContactRule)",
+                           "Field: PagerNumber (Table: ContactRule)", "Greeting: Busy (Table: MessagingRule)",
+                           "Message waiting indicator: MWI-1 (Table: NotificationMwi)",
+                           "List member: Sales Team (Table: PersonalDlistMember)"}));
+    // The rows after the missing ones are carried all the same.
+    EXPECT_EQ(valueOf(destination,
+                      QStringLiteral(
+                          "SELECT TransferNumber FROM ContactRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                      {movedHandler()}),
+              QStringLiteral("1001"));
+    EXPECT_EQ(
+        valueOf(destination,
+                QStringLiteral("SELECT Reprompts FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                {movedHandler()})
+            .toInt(),
+        2);
+    EXPECT_EQ(run.reportDocument->selectNodes(QStringLiteral("/MoveObject/NotCopied/Field")).size(), 7);
+}
+
+// Whatever keeps a subscriber from reaching the destination whole leaves both servers as
+// they were, the subscriber on the source with all its rows and recordings.
+TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeavesNothingOnTheDestination)
+{
+    server::ServerControls& controls = server::ServerControls::forServer(talvo2);
+    const QString greeting =
+        valueOf(source,
+                QStringLiteral("SELECT StreamPath FROM MessagingRule WHERE ParentObjectId = ? AND Alias = 'Standard'"),
+                {idOf(talvo1, ObjectKind::PrimaryCallHandler, QStringLiteral("asmith"))})
+            .toString();
+    const QString greetingFile = *streamFileLocalPath(talvo1, greeting);
+    const QString voiceName =
+        valueOf(source, QStringLiteral("SELECT StreamPath FROM Subscriber WHERE Alias = 'asmith'")).toString();
+    // Each case puts back what it broke.
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void()> restore;
+        const char* reason;
+    } cases[] = {
+        {"the creation is refused", [&] { controls.setRaisesError(QStringLiteral("sp_CreateSubscriber"), 50000); },
+         [&] { controls.reset(); }, "could not be created on TALVO2"},
+        {"an alternate extension is refused",
+         [&] { controls.setRaisesError(QStringLiteral("sp_AddAltDtmfId"), 50000); }, [&] { controls.reset(); },
+         "Copying alternate extensions..."},
+        {"the caller-input keys are refused",
+         [&] { controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000); }, [&] { controls.reset(); },
+         "Copying caller input settings..."},
+        {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
+         [&] { QFile::rename(greetingFile + ".away", greetingFile); }, "Copying greetings..."},
+        {"a recording's path leads out of the share",
+         [&] {
+             source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
+                            {QStringLiteral("..\\..\\TALVO2\\TalvoDb.sqlite")});
+         },
+         [&] {
+             source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
+         },
+         "Copying voice name..."},
+        {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
+         [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
+         "could not be removed from TALVO1: the source refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.failedObjects.clear();
+        c.arrange();
+        prepare(QStringLiteral("asmith"));
+        const QStringList sourceBefore = digestOf(source, talvo1);
+        const QStringList destinationBefore = digestOf(destination, talvo2);
+
+        EXPECT_TRUE(moveOne().reachedEnd);
+
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
+        EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
+        EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+        EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
+        EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
+        EXPECT_TRUE(run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object"))
+                        .attribute(QStringLiteral("HREF"))
+                        .startsWith(QStringLiteral("http://TALVO1/")));
+        c.restore();
+    }
+}
+
+TEST_F(MoveEngineTest, ASubscriberThatCannotBeTakenBackOffTheDestinationIsReportedSo)
+{
+    server::ServerControls& controls = server::ServerControls::forServer(talvo2);
+    controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000);
+    controls.setRaisesError(QStringLiteral("sp_DeleteSubscriber"), 50000);
+    prepare(QStringLiteral("asmith"));
+
+    moveOne();
+
+    const QString failure = run.context.value(K::MoveFailure);
+    EXPECT_TRUE(failure.contains(QStringLiteral("The subscriber made on TALVO2 could not be removed again")))
+        << failure.toStdString();
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 1);
+    controls.reset();
+}
+
+// The destination's directory synchronisation does not hold the move up: how it ended
+// is in the report.
+TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
+{
+    // Each case moves a subscriber of its own.
+    const struct {
+        const char* alias;
+        server::SyncOutcome outcome;
+        const char* reported;
+    } cases[] = {
+        {"dfox", server::SyncOutcome::error(7, QStringLiteral("Connector down")),
+         "reported the error 7 Connector down"},
+        {"gking", server::SyncOutcome::never(), "no result in the time allowed"},
+        {"clee", server::SyncOutcome::noRow(), "the ticket was not found"},
+    };
+    server::KvSqlChangeWriter& changeWriter = server::KvSqlChangeWriter::forServer(talvo2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        changeWriter.reset();
+        changeWriter.scriptNext({c.outcome});
+        prepare(QLatin1String(c.alias));
+
+        ASSERT_TRUE(moveOne().reachedEnd);
+
+        const QString reported = run.reportDocument->documentElement().attribute(QStringLiteral("DirectorySync"));
+        EXPECT_TRUE(reported.startsWith(QStringLiteral("The directory synchronisation on TALVO2 did not complete: ")));
+        EXPECT_TRUE(reported.contains(QLatin1String(c.reported))) << reported.toStdString();
+        EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = ?"), {QLatin1String(c.alias)}), 0);
+    }
+    changeWriter.reset();
+}
+
+// Three subscribers, of which TALVO2 cannot take the second: it already has its
+// extension.
+TEST_F(MoveEngineTest, ARunOverSeveralGoesOnPastASubscriberThatStaysOnTheSource)
+{
+    destination.execute(QStringLiteral("INSERT INTO DtmfAccessId (DtmfAccessId, ParentObjectId, ParentObjectIdType, "
+                                       "IsPrimaryId) VALUES ('1004', ?, 3, 0)"),
+                        {helpDesk});
+    prepareSeveral({QStringLiteral("asmith"), QStringLiteral("dfox"), QStringLiteral("gking")});
+    MoveEngine engine(removal.function());
+
+    const EngineResult result = engine.processObjects(several, progress);
+
+    EXPECT_TRUE(result.reachedEnd);
+    EXPECT_EQ(several.processedObjects, 3);
+    EXPECT_EQ(progress.maximum, 48);
+    EXPECT_EQ(several.failedObjects.keys(), QList<int>{1});
+    EXPECT_EQ(several.failedObjects.value(1),
+              QStringLiteral("Dana Fox (dfox): The subscriber was not moved and stays on the source server as it was: "
+                             "it could not be created on TALVO2: The extension 1004 is already in use."));
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 1);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 2);
+
+    // Each record keeps what was made of its own subscriber, and no other's.
+    const QList<WizardContext>& records = several.objectRecords;
+    EXPECT_NE(records[0].value(K::moved_ObjectId), records[2].value(K::moved_ObjectId));
+    EXPECT_FALSE(records[1].holds(K::moved_ObjectId));
+    EXPECT_TRUE(records[1].holds(K::MoveFailure));
+    EXPECT_FALSE(records[2].holds(K::NotCopied));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto report = records[i].value(K::xmldocReport);
+        ASSERT_TRUE(report);
+        const xml::XmlNode object = report->selectSingleNode(QStringLiteral("/MoveObject/Object"));
+        EXPECT_EQ(object.attribute(QStringLiteral("ObjectID")), records[i].value(K::ObjectId));
+        EXPECT_TRUE(object.attribute(QStringLiteral("HREF"))
+                        .startsWith(i == 1 ? QStringLiteral("http://TALVO1/") : QStringLiteral("http://TALVO2/")));
+    }
+}
+
+TEST_F(MoveEngineTest, ACancelTakesEffectBeforeTheNextSubscriberAndAnotherRunResumesThere)
+{
+    prepareSeveral({QStringLiteral("asmith"), QStringLiteral("dfox"), QStringLiteral("gking")});
+    platform::EventPump::setHook([this] { several.cancelled = true; });
+    MoveEngine engine(removal.function());
+
+    EXPECT_TRUE(engine.processObjects(several, progress).reachedEnd);
+    platform::EventPump::setHook({});
+
+    EXPECT_EQ(several.processedObjects, 1);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 1);
+
+    several.cancelled = false;
+    EXPECT_TRUE(engine.processObjects(several, progress).reachedEnd);
+    EXPECT_EQ(several.processedObjects, 3);
+    EXPECT_EQ(removal.calls, 3);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 3);
+}
+
+} // namespace
+} // namespace talvo::objectcontrol::test
