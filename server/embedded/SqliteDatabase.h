@@ -14,7 +14,7 @@ namespace talvo::server {
 
 // A connection to one server database file, with the functions and collations its
 // schema and the translated statements use. Statement failures are thrown as
-// ErrorsInCommand with SQLite's text.
+// ErrorsInCommand with SQLite's text. One thread at a time may use a connection.
 class TALVO_SERVER_EXPORT SqliteDatabase {
 public:
     enum class OpenMode { Existing, Create };
