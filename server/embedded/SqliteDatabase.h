@@ -28,6 +28,8 @@ public:
     // Runs one statement, binding the values to its "?" marks in order. Column types come
     // from the declared types; a column without one takes the type of its first value.
     db::ResultSet execute(const QString& sql, const QList<QVariant>& values = {});
+    // As execute(), the rows kept compactly as they are read.
+    db::CompactResult executeCompact(const QString& sql, const QList<QVariant>& values = {});
     // Runs statements separated by ";", without values.
     void executeScript(const QString& script);
 
