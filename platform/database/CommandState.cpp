@@ -39,21 +39,21 @@ void CommandState::refresh()
     m_parametersKnown = true;
 }
 
-ResultSet CommandState::run()
+CompactResult CommandState::run()
 {
     return type == CommandType::StoredProc ? runProcedure() : runStatement();
 }
 
-ResultSet CommandState::runStatement()
+CompactResult CommandState::runStatement()
 {
     QList<QVariant> values;
     for (const Parameter& parameter : m_parameters)
         if (takesInput(*parameter.m_state))
             values.append(parameter.m_state->value);
-    return connection.shared().run([&](Session& session) { return session.execute(text, values); });
+    return connection.shared().run([&](Session& session) { return session.executeCompact(text, values); });
 }
 
-ResultSet CommandState::runProcedure()
+CompactResult CommandState::runProcedure()
 {
     QList<ArgumentValue> arguments;
     for (const Parameter& parameter : m_parameters)
@@ -68,7 +68,7 @@ ResultSet CommandState::runProcedure()
     for (const ArgumentValue& output : result.outputs)
         if (const auto parameter = find(output.name))
             parameter->m_state->value = output.value;
-    return std::move(result.result);
+    return compacted(result.result);
 }
 
 std::optional<Parameter> CommandState::find(const QString& name) const

@@ -31,11 +31,11 @@ public:
     std::optional<Parameter> find(const QString& name) const;
 
     // Runs the command and puts the procedure's return value and outputs back.
-    ResultSet run();
+    CompactResult run();
 
 private:
-    ResultSet runStatement();
-    ResultSet runProcedure();
+    CompactResult runStatement();
+    CompactResult runProcedure();
 
     QList<Parameter> m_parameters;
     bool m_parametersKnown = false; // refreshed or filled by append

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/database/CompactRows.h"
 #include "platform/database/DatabaseExport.h"
 #include "platform/database/DataTypes.h"
 
@@ -23,12 +24,20 @@ struct ColumnInfo {
 
 // The rows a statement or procedure returned, read whole. A statement that returns no
 // rows at all (DML, or a procedure without a result) has hasRows false.
-struct ResultSet {
+template <typename Rows>
+struct Result {
     bool hasRows = false;
     QList<ColumnInfo> columns;
-    QList<QList<QVariant>> rows;
+    Rows rows;
     int rowsAffected = -1;
 };
+// The rows as lists of values, for code that goes through them.
+using ResultSet = Result<QList<QList<QVariant>>>;
+// The rows kept compactly, for a row set that holds them while it is open.
+using CompactResult = Result<CompactRows>;
+
+TALVO_DATABASE_EXPORT CompactResult compacted(const ResultSet& result);
+TALVO_DATABASE_EXPORT ResultSet expanded(const CompactResult& result);
 
 // A parameter as a procedure declares it.
 struct ParameterInfo {
@@ -68,6 +77,9 @@ public:
 
     // Runs one statement; "?" marks stand for the values, in order.
     virtual ResultSet execute(const QString& sql, const QList<QVariant>& values) = 0;
+    // Runs one statement for a row set. By default the rows of execute(), compacted; a
+    // driver that reads rows one by one keeps them compactly as it reads them.
+    virtual CompactResult executeCompact(const QString& sql, const QList<QVariant>& values);
     // The procedure's parameters, its return value first; throws ErrorsInCommand when
     // there is no such procedure.
     virtual QList<ParameterInfo> describeProcedure(const QString& name) = 0;

@@ -171,7 +171,7 @@ std::function<bool(int row)> FindCriterion::matcherFor(const RowSet& rows) const
     if (m_operator == Operator::Like) {
         const QRegularExpression pattern = likePattern(m_value.toString());
         return [&rows, index, pattern](int row) {
-            const QVariant& field = rows.value(row, index);
+            const QVariant field = rows.value(row, index);
             return !field.isNull() && pattern.match(field.toString()).hasMatch();
         };
     }
@@ -187,7 +187,7 @@ std::function<bool(int row)> FindCriterion::matcherFor(const RowSet& rows) const
         wanted = coerceToType(m_value, type);
     }
     return [&rows, index, wanted, op = m_operator](int row) {
-        const QVariant& field = rows.value(row, index);
+        const QVariant field = rows.value(row, index);
         return !field.isNull() && holds(op, compareValues(field, wanted));
     };
 }

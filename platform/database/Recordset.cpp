@@ -29,7 +29,8 @@ void Recordset::open(const QString& source, const Connection& connection, Cursor
 {
     if (m_state->isOpen())
         fail::objectOpen();
-    ResultSet result = connection.shared().run([&](Session& session) { return session.execute(source, values); });
+    CompactResult result =
+        connection.shared().run([&](Session& session) { return session.executeCompact(source, values); });
     m_state->adopt(std::move(result), connection, baseTableOf(source), cursorType, lockType);
 }
 
@@ -38,7 +39,7 @@ void Recordset::open(const Command& command, CursorType cursorType, LockType loc
     if (m_state->isOpen())
         fail::objectOpen();
     CommandState& shared = command.shared();
-    ResultSet result = shared.run();
+    CompactResult result = shared.run();
     std::optional<BaseTable> base;
     if (shared.type == CommandType::Text)
         base = baseTableOf(shared.text);

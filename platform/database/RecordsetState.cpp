@@ -5,7 +5,7 @@
 
 namespace talvo::db {
 
-void RecordsetState::adopt(ResultSet result, const Connection& connection, std::optional<BaseTable> base,
+void RecordsetState::adopt(CompactResult result, const Connection& connection, std::optional<BaseTable> base,
                            CursorType requestedCursor, LockType requestedLock)
 {
     // Client-side rows are a snapshot: always static.

@@ -21,7 +21,7 @@ public:
 
     bool isOpen() const { return m_cursor.has_value(); }
     // Takes the result's rows; a result without rows leaves the row set closed.
-    void adopt(ResultSet result, const Connection& connection, std::optional<BaseTable> base, CursorType cursorType,
+    void adopt(CompactResult result, const Connection& connection, std::optional<BaseTable> base, CursorType cursorType,
                LockType lockType);
     void close();
     // A second state over the same rows, at the first row.

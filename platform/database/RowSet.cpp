@@ -2,8 +2,8 @@
 
 namespace talvo::db {
 
-RowSet::RowSet(ResultSet result)
-    : m_columns(std::move(result.columns)), m_rows(std::move(result.rows)), m_deleted(m_rows.size(), false)
+RowSet::RowSet(CompactResult result)
+    : m_columns(std::move(result.columns)), m_values(std::move(result.rows)), m_deleted(m_values.rowCount(), false)
 {
 }
 
@@ -15,9 +15,9 @@ std::optional<int> RowSet::columnIndex(const QString& name) const
     return std::nullopt;
 }
 
-int RowSet::append(QList<QVariant> values)
+int RowSet::append(const QList<QVariant>& values)
 {
-    m_rows.append(std::move(values));
+    m_values.appendRow(values);
     m_deleted.push_back(false);
     return rowCount() - 1;
 }

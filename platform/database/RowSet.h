@@ -15,18 +15,18 @@ namespace talvo::db {
 // keep their id and are only marked.
 class RowSet {
 public:
-    explicit RowSet(ResultSet result);
+    explicit RowSet(CompactResult result);
 
     const QList<ColumnInfo>& columns() const { return m_columns; }
     // The column of that name, compared without regard to case.
     std::optional<int> columnIndex(const QString& name) const;
 
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
-    const QVariant& value(int row, int column) const { return m_rows.at(row).at(column); }
-    const QList<QVariant>& row(int row) const { return m_rows.at(row); }
-    void setValue(int row, int column, const QVariant& value) { m_rows[row][column] = value; }
+    int rowCount() const { return m_values.rowCount(); }
+    // Made anew on every call: read a value once where it is needed several times.
+    QVariant value(int row, int column) const { return m_values.value(row, column); }
+    void setValue(int row, int column, const QVariant& value) { m_values.setValue(row, column, value); }
     // Adds a row and returns its id.
-    int append(QList<QVariant> values);
+    int append(const QList<QVariant>& values);
 
     bool isDeleted(int row) const { return m_deleted.at(row); }
     bool hasDeletedRows() const { return m_deletedCount > 0; }
@@ -34,7 +34,7 @@ public:
 
 private:
     QList<ColumnInfo> m_columns;
-    QList<QList<QVariant>> m_rows;
+    CompactRows m_values;
     QList<bool> m_deleted;
     int m_deletedCount = 0;
 };

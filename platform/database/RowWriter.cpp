@@ -69,7 +69,7 @@ int RowWriter::insert(RowSet& rows, Changes values)
     run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(m_base->written, columns.join(QLatin1String(", ")), markers.join(QLatin1String(", "))),
         arguments);
-    return rows.append(std::move(newRow));
+    return rows.append(newRow);
 }
 
 void RowWriter::remove(RowSet& rows, int row)

@@ -50,11 +50,17 @@ std::vector<int> SortOrder::arrange(std::vector<int> order, const RowSet& rows) 
         std::sort(order.begin(), order.end());
         return order;
     }
+    // A value is made anew on every read, so each row's keys are read once.
+    const qsizetype keyCount = m_keys.size();
+    QList<QVariant> keys(rows.rowCount() * keyCount);
+    for (const int row : order)
+        for (qsizetype key = 0; key < keyCount; ++key)
+            keys[row * keyCount + key] = rows.value(row, m_keys.at(key).column);
     std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        for (const Key& key : m_keys) {
-            const int comparison = compareValues(rows.value(left, key.column), rows.value(right, key.column));
+        for (qsizetype key = 0; key < keyCount; ++key) {
+            const int comparison = compareValues(keys.at(left * keyCount + key), keys.at(right * keyCount + key));
             if (comparison != 0)
-                return key.descending ? comparison > 0 : comparison < 0;
+                return m_keys.at(key).descending ? comparison > 0 : comparison < 0;
         }
         return false;
     });

@@ -34,16 +34,21 @@ EmbeddedSession::EmbeddedSession(QString serverName, std::unique_ptr<SqliteDatab
 
 db::ResultSet EmbeddedSession::execute(const QString& sql, const QList<QVariant>& values)
 {
+    return db::expanded(executeCompact(sql, values));
+}
+
+db::CompactResult EmbeddedSession::executeCompact(const QString& sql, const QList<QVariant>& values)
+{
     const TranslatedStatement translated = translateStatement(sql, m_schema);
     if (!translated.procedureCall) {
         // Inside a transaction this connection also sees its own uncommitted rows, which
         // the change writer must not take on.
         if (!m_inTransaction)
             KvSqlChangeWriter::forServer(m_serverName).beforeStatement(*m_database, sql, values);
-        return m_database->execute(translated.sql, values);
+        return m_database->executeCompact(translated.sql, values);
     }
     const ProcedureCallText& call = *translated.procedureCall;
-    return callProcedure(call.procedure, argumentsOf(call, values)).result;
+    return db::compacted(callProcedure(call.procedure, argumentsOf(call, values)).result);
 }
 
 QList<db::ParameterInfo> EmbeddedSession::describeProcedure(const QString& name)

@@ -18,6 +18,7 @@ public:
     EmbeddedSession(QString serverName, std::unique_ptr<SqliteDatabase> database, SchemaInfo schema);
 
     db::ResultSet execute(const QString& sql, const QList<QVariant>& values) override;
+    db::CompactResult executeCompact(const QString& sql, const QList<QVariant>& values) override;
     QList<db::ParameterInfo> describeProcedure(const QString& name) override;
     db::ProcedureResult callProcedure(const QString& name, const QList<db::ArgumentValue>& arguments) override;
     QStringList procedureNames() override;

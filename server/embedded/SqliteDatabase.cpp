@@ -81,34 +81,47 @@ void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
     }
 }
 
-QVariant readValue(sqlite3_stmt* statement, int column, std::optional<db::DataType> declared)
+// Appends a column's value of the current row: Booleans as bool, integers as int where
+// they fit, times as QDateTime, texts as UTF-8 that is made a QString when read.
+void appendColumnValue(sqlite3_stmt* statement, int column, std::optional<db::DataType> declared,
+                       db::CompactRows& rows)
 {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: {
         const qint64 number = sqlite3_column_int64(statement, column);
         if (declared == db::DataType::Boolean)
-            return number != 0;
-        if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-            return int(number);
-        return number;
+            rows.appendBool(number != 0);
+        else if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
+            rows.appendInt(int(number));
+        else
+            rows.appendLongLong(number);
+        return;
     }
     case SQLITE_FLOAT:
-        return sqlite3_column_double(statement, column);
+        rows.appendDouble(sqlite3_column_double(statement, column));
+        return;
     case SQLITE_TEXT: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                               sqlite3_column_bytes(statement, column));
+        // The text first: asking for it may change what the size counts.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        const QByteArrayView utf8(text, sqlite3_column_bytes(statement, column));
         if (declared == db::DataType::DBTimeStamp) {
-            const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-            if (moment.isValid())
-                return moment;
+            const QDateTime moment = QDateTime::fromString(QString::fromUtf8(utf8), Qt::ISODateWithMs);
+            if (moment.isValid()) {
+                rows.appendValue(moment);
+                return;
+            }
         }
-        return text;
+        rows.appendUtf8Text(utf8);
+        return;
     }
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                          sqlite3_column_bytes(statement, column));
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        rows.appendBytes(QByteArrayView(bytes, sqlite3_column_bytes(statement, column)));
+        return;
+    }
     default:
-        return {};
+        rows.appendNull();
+        return;
     }
 }
 
@@ -157,11 +170,10 @@ public:
             bindValue(m_statement, i + 1, values[i]);
     }
 
-    db::ResultSet run()
+    db::CompactResult run()
     {
-        db::ResultSet result;
         const int columnCount = sqlite3_column_count(m_statement);
-        result.hasRows = columnCount > 0;
+        db::CompactResult result{columnCount > 0, {}, db::CompactRows(columnCount), -1};
         QList<std::optional<SqlType>> declaredTypes;
         for (int column = 0; column < columnCount; ++column) {
             const char* declared = sqlite3_column_decltype(m_statement, column);
@@ -171,13 +183,11 @@ public:
         const int changesBefore = sqlite3_total_changes(m_handle);
         int status = SQLITE_ROW;
         while ((status = sqlite3_step(m_statement)) == SQLITE_ROW) {
-            QList<QVariant> row;
-            row.reserve(columnCount);
             for (int column = 0; column < columnCount; ++column) {
                 const auto& declared = declaredTypes[column];
-                row.append(readValue(m_statement, column, declared ? std::optional(declared->type) : std::nullopt));
+                appendColumnValue(m_statement, column, declared ? std::optional(declared->type) : std::nullopt,
+                                  result.rows);
             }
-            result.rows.append(std::move(row));
         }
         if (status != SQLITE_DONE)
             raiseSqliteError(m_handle);
@@ -193,14 +203,16 @@ public:
 
 private:
     db::ColumnInfo describeColumn(int column, const std::optional<SqlType>& declared,
-                                  const QList<QList<QVariant>>& rows) const
+                                  const db::CompactRows& rows) const
     {
         QString name = QString::fromUtf8(sqlite3_column_name(m_statement, column));
         if (declared)
             return {std::move(name), declared->type, declared->size};
-        for (const QList<QVariant>& row : rows)
-            if (!row[column].isNull())
-                return describeByValue(std::move(name), row[column]);
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QVariant value = rows.value(row, column);
+            if (!value.isNull())
+                return describeByValue(std::move(name), value);
+        }
         return {std::move(name), db::DataType::VarWChar, 0};
     }
 
@@ -212,7 +224,9 @@ private:
 
 SqliteDatabase::SqliteDatabase(const QString& path, OpenMode mode)
 {
-    const int flags = SQLITE_OPEN_READWRITE | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
+    // A connection serves one thread at a time, so SQLite need not lock it on every call.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mode == OpenMode::Create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_handle, flags, nullptr) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(m_handle));
         sqlite3_close(m_handle);
@@ -241,6 +255,11 @@ SqliteDatabase::~SqliteDatabase()
 }
 
 db::ResultSet SqliteDatabase::execute(const QString& sql, const QList<QVariant>& values)
+{
+    return db::expanded(executeCompact(sql, values));
+}
+
+db::CompactResult SqliteDatabase::executeCompact(const QString& sql, const QList<QVariant>& values)
 {
     PreparedStatement statement(m_handle, sql);
     statement.bind(values);

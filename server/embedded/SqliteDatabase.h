@@ -17,7 +17,7 @@ namespace talvo::server {
 
 // A connection to one server database file, with the functions and collations its
 // schema and the translated statements use. Statement failures are thrown as
-// ErrorsInCommand with SQLite's text.
+// ErrorsInCommand with SQLite's text. One thread at a time may use a connection.
 class TALVO_SERVER_EXPORT SqliteDatabase {
 public:
     enum class OpenMode { Existing, Create };
@@ -31,6 +31,8 @@ public:
     // Runs one statement, binding the values to its "?" marks in order. Column types come
     // from the declared types; a column without one takes the type of its first value.
     db::ResultSet execute(const QString& sql, const QList<QVariant>& values = {});
+    // As execute(), the rows kept compactly as they are read.
+    db::CompactResult executeCompact(const QString& sql, const QList<QVariant>& values = {});
     // Runs statements separated by ";", without values.
     void executeScript(const QString& script);
 

@@ -101,6 +101,36 @@ TEST_F(EmbeddedSessionTest, TheStatementJournalHoldsWhatTheDatabaseRanWithItsVal
     EXPECT_FALSE(statements.contains(QStringLiteral("SELECT 1")));
 }
 
+TEST_F(EmbeddedSessionTest, ValuesComeBackWithTheTypeOfWhatTheyHold)
+{
+    struct Expected {
+        QVariant value;
+        db::DataType type; // of a column that declares none
+    };
+    const QList<Expected> expected{
+        {7, db::DataType::Integer},
+        {qlonglong(5000000000), db::DataType::BigInt},
+        {2.5, db::DataType::Double},
+        {QStringLiteral("Émile"), db::DataType::VarWChar},
+        {QString(QLatin1String("")), db::DataType::VarWChar},
+        {QByteArray("\0\xff", 2), db::DataType::VarBinary},
+        {QByteArray(), db::DataType::VarBinary},
+        {QVariant(), db::DataType::VarWChar},
+    };
+    const db::CompactResult result =
+        session->executeCompact(QStringLiteral("SELECT 7, 5000000000, 2.5, 'Émile', '', x'00ff', x'', NULL"), {});
+    ASSERT_EQ(result.rows.rowCount(), 1);
+    ASSERT_EQ(result.columns.size(), expected.size());
+    for (int column = 0; column < expected.size(); ++column) {
+        SCOPED_TRACE(column);
+        const QVariant value = result.rows.value(0, column);
+        EXPECT_EQ(value, expected[column].value);
+        EXPECT_EQ(value.typeId(), expected[column].value.typeId());
+        EXPECT_EQ(value.toString().isNull(), expected[column].value.toString().isNull());
+        EXPECT_EQ(result.columns[column].type, expected[column].type);
+    }
+}
+
 TEST_F(EmbeddedSessionTest, TransactionCallsOutOfOrderFail)
 {
     EXPECT_EQ(failureNumberOf([&] { session->commitTransaction(); }), db::ErrorNumber::ErrorsInCommand);
