@@ -2,15 +2,13 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
-#include "common/module/Module.h"
 #include "common/splash/frmSplash.h"
 #include "objectcontrol/delete/DeleteEngine.h"
-#include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "objectcontrol/wizard/SourceObjectReader.h"
 #include "objectcontrol/wizard/WizardPageLists.h"
 #include "objectcontrol/wizard/WizardPresenter.h"
 #include "objectcontrol/wizard/WizardRun.h"
-#include "platform/MessageBoxService.h"
+#include "objectcontrol/wizard/WizardStartSupport.h"
 
 namespace talvo::objectcontrol {
 namespace {
@@ -20,35 +18,16 @@ using K = WizardKeys;
 const QString startTag = QStringLiteral("[mdlMoveObject]startMoveObjectWizard");
 const QString startMultipleTag = QStringLiteral("[mdlMoveObject]startMoveObjectWizardMultiple");
 
-constexpr int errorConnectingTo = 1058;
 constexpr int gettingSubscriberDetails = 1264;
 constexpr int nothingMoved = 1314;
 constexpr int subscriberNotFound = 1316;
-
-void tellAdministrator(const QString& text, const QString& routineTag)
-{
-    oLog().log(text, LogLevel::Error, routineTag);
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.title = Module::name();
-    request.icon = platform::MessageIcon::Exclamation;
-    platform::MessageBoxService::ask(request);
-}
-
-bool openSource(WizardRun& run, const QString& server, const QString& routineTag)
-{
-    if (openTalvoDB(run.sourceConnection, server))
-        return true;
-    tellAdministrator(myLoadString(errorConnectingTo) + server + myLoadString(nothingMoved), routineTag);
-    return false;
-}
 
 bool readObject(SourceObjectReader& reader, const RequestedObject& object, WizardContext& keys, QString& dialingDomain,
                 const QString& server, const QString& routineTag)
 {
     if (reader.read(object, keys, dialingDomain))
         return true;
-    tellAdministrator(myLoadString(subscriberNotFound).arg(object.id, object.directoryId, server), routineTag);
+    tellStartFailure(myLoadString(subscriberNotFound).arg(object.id, object.directoryId, server), routineTag);
     return false;
 }
 
@@ -82,7 +61,7 @@ void startMoveObjectWizard(WizardRun& run, const QString& SourceSystem, const QS
     routine.run([&] {
         routine.log().log(QStringLiteral("ObjectId: ") + ObjectId + QStringLiteral(" to be moved."), LogLevel::Info,
                           startTag);
-        if (!openSource(run, SourceSystem, startTag))
+        if (!openSourceServer(run, SourceSystem, nothingMoved, startTag))
             return;
         run.context.clear();
         SourceObjectReader reader(routine, run.sourceConnection, SourceSystem, true);
@@ -106,7 +85,7 @@ void startMoveObjectWizardMultiple(WizardRun& run, const QString& SourceSystem, 
     Routine routine(startMultipleTag, ErrorForm::BoundedWithStep);
     frmSplash& progress = splash();
     routine.run([&] {
-        if (ObjectId.isEmpty() || !openSource(run, SourceSystem, startMultipleTag))
+        if (ObjectId.isEmpty() || !openSourceServer(run, SourceSystem, nothingMoved, startMultipleTag))
             return;
         run.context.clear();
         run.context.set(K::MultipleSubscribers, QStringLiteral("1"));
