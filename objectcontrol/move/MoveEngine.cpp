@@ -144,8 +144,6 @@ public:
 private:
     QString removeFromSource()
     {
-        if (!m_removeFromSource)
-            return QStringLiteral("the delete engine is not part of this build.");
         Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
         QString failure;
         routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress); }); });
