@@ -59,15 +59,10 @@ void readAttribute(const std::function<void()>& read)
     }
 }
 
-QString textOf(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral("; ")) : value.toString();
-}
-
 // The text of an attribute the object has; empty when it lacks it.
 QString optionalText(const DirectoryObject& user, const QString& attribute)
 {
-    return user.has(attribute) ? textOf(user.get(attribute)) : QString();
+    return user.has(attribute) ? attributeText(user.get(attribute)) : QString();
 }
 
 void tell(const QString& text, const QString& title)
@@ -80,6 +75,11 @@ void tell(const QString& text, const QString& title)
 }
 
 } // namespace
+
+QString attributeText(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral("; ")) : value.toString();
+}
 
 Dictionary newUserInfoDictionary()
 {
@@ -180,7 +180,7 @@ Dictionary DirectoryAccess::getADUserInfo(const QString& userPath)
     }
     const DirectoryObject& object = *bound;
     const auto fill = [&](const QString& key, const QString& attribute) {
-        readAttribute([&] { setDictItem(user, key, textOf(object.get(attribute))); });
+        readAttribute([&] { setDictItem(user, key, attributeText(object.get(attribute))); });
     };
     fill(UserInfoKey::Alias, QStringLiteral("mailNickname"));
     fill(UserInfoKey::FirstName, QStringLiteral("givenName"));
@@ -195,10 +195,10 @@ Dictionary DirectoryAccess::getADUserInfo(const QString& userPath)
     });
     readAttribute([&] {
         setDictItem(user, UserInfoKey::Mailstore,
-                    getDnComponent(textOf(object.get(QStringLiteral("homeMDB"))), QStringLiteral("cn="), false));
+                    getDnComponent(attributeText(object.get(QStringLiteral("homeMDB"))), QStringLiteral("cn="), false));
     });
     readAttribute([&] {
-        setDictItem(user, UserInfoKey::Server, getDnComponent(textOf(object.get(QStringLiteral("homeMDB"))),
+        setDictItem(user, UserInfoKey::Server, getDnComponent(attributeText(object.get(QStringLiteral("homeMDB"))),
                                                               QStringLiteral("informationstore"), true));
     });
     return user;

@@ -5,6 +5,7 @@
 #include "platform/directory/DirectoryConnection.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -47,6 +48,10 @@ private:
 
     std::optional<directory::DirectoryConnection> m_connection;
 };
+
+// An attribute's value as the grid and the user-info dictionary show it: the values of a
+// multi-valued attribute joined by "; ".
+QString attributeText(const QVariant& value);
 
 // A user-info dictionary with its eleven keys at their defaults: texts empty,
 // IsSubscriber false.

@@ -17,11 +17,6 @@ constexpr int objectsText = 1003;
 const QString clickTag = QStringLiteral("treeviewAD_NodeClick");
 const QString progressTag = QStringLiteral("[adImport]treeviewAD_NodeClick");
 
-QString cellText(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral("; ")) : value.toString();
-}
-
 void logProgress(const QString& text)
 {
     oLog().log(text, LogLevel::Info, progressTag);
@@ -68,6 +63,10 @@ void UserListing::queryUsers()
     m_rows = m_directory.getADUsers(m_path);
     m_grid.clearRows();
     m_grid.setupGrid();
+    m_gridColumns.clear();
+    if (m_rows)
+        for (const QString& column : m_rows->columns())
+            m_gridColumns.append(m_grid.columnIndex(column));
     m_listed = 0;
     m_rowsTimer.start();
 }
@@ -126,11 +125,10 @@ UserListing::RowRead UserListing::readNextRow(UserGridModel::Cells& cells)
                    LogLevel::Error, clickTag);
         return RowRead::Lost;
     }
-    const QStringList& columns = m_rows->columns();
-    for (qsizetype column = 0; column < columns.size(); ++column) {
-        const int gridColumn = m_grid.columnIndex(columns.at(column));
+    for (qsizetype column = 0; column < m_gridColumns.size(); ++column) {
+        const int gridColumn = m_gridColumns.at(column);
         if (gridColumn >= 0)
-            cells.at(size_t(gridColumn)) = cellText(m_rows->value(column));
+            cells.at(size_t(gridColumn)) = attributeText(m_rows->value(column));
     }
     return RowRead::Row;
 }

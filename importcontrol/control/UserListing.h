@@ -3,6 +3,7 @@
 #include "importcontrol/control/UserGridModel.h"
 #include "platform/directory/DirectoryRows.h"
 
+#include <QList>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QString>
@@ -73,6 +74,8 @@ private:
     QPersistentModelIndex m_node;
     QString m_path;
     std::optional<directory::DirectoryRows> m_rows;
+    // The grid column of each of the row set's columns; -1 for one the grid does not show.
+    QList<int> m_gridColumns;
     int m_listed = 0;
     bool m_queriedAgain = false;
 };
