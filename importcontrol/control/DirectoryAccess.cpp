@@ -204,30 +204,43 @@ Dictionary DirectoryAccess::getADUserInfo(const QString& userPath)
     return user;
 }
 
-bool DirectoryAccess::removeOnce(const QString& userPath, const db::Connection& importServer, bool ask)
+DirectoryAccess::UserToClear DirectoryAccess::describeUser(const DirectoryObject& user,
+                                                          const db::Connection& importServer)
+{
+    UserToClear described;
+    described.displayName = optionalText(user, QStringLiteral("displayName"));
+    described.directoryId = user.has(QStringLiteral("objectGUID")) ? user.guid() : QString();
+    described.homeServer = getServerFromSubscriberDirId(described.directoryId, importServer);
+    return described;
+}
+
+bool DirectoryAccess::confirmRemoval(const UserToClear& user)
+{
+    MessageBoxRequest question;
+    question.text = user.homeServer.isEmpty()
+                        ? myLoadString(removePropertiesFromText) + user.displayName + QStringLiteral("?\r\n")
+                              + myLoadString(cannotBeReversedText)
+                        : user.displayName + myLoadString(appearsToBeSubscriberText) + user.homeServer
+                              + QStringLiteral("\r\n") + myLoadString(removePropertiesQuestionText)
+                              + QStringLiteral("\r\n") + myLoadString(cannotBeReversedText);
+    question.title = myLoadString(confirmRemovalTitle);
+    question.buttons = platform::MessageButtons::YesNo;
+    question.icon = platform::MessageIcon::Exclamation;
+    question.defaultAnswer = MessageAnswer::No;
+    return MessageBoxService::ask(question) == MessageAnswer::Yes;
+}
+
+bool DirectoryAccess::removeOnce(const QString& userPath, const db::Connection& importServer,
+                                 std::optional<UserToClear>& described)
 {
     DirectoryObject user = connection().bindObject(userPath);
-    const QString displayName = optionalText(user, QStringLiteral("displayName"));
-    const QString directoryId = user.has(QStringLiteral("objectGUID")) ? user.guid() : QString();
-    const QString homeServer = getServerFromSubscriberDirId(directoryId, importServer);
-
-    if (ask) {
-        MessageBoxRequest question;
-        question.text = homeServer.isEmpty()
-                            ? myLoadString(removePropertiesFromText) + displayName + QStringLiteral("?\r\n")
-                                  + myLoadString(cannotBeReversedText)
-                            : displayName + myLoadString(appearsToBeSubscriberText) + homeServer + QStringLiteral("\r\n")
-                                  + myLoadString(removePropertiesQuestionText) + QStringLiteral("\r\n")
-                                  + myLoadString(cannotBeReversedText);
-        question.title = myLoadString(confirmRemovalTitle);
-        question.buttons = platform::MessageButtons::YesNo;
-        question.icon = platform::MessageIcon::Exclamation;
-        question.defaultAnswer = MessageAnswer::No;
-        if (MessageBoxService::ask(question) != MessageAnswer::Yes)
+    if (!described) {
+        described = describeUser(user, importServer);
+        if (!confirmRemoval(*described))
             return false;
     }
     oLog().log(QStringLiteral("Removing subscriber properties for %1 DirectoryId = %2 on Talvo server: %3")
-                   .arg(displayName, directoryId, homeServer),
+                   .arg(described->displayName, described->directoryId, described->homeServer),
                LogLevel::Info, removalTag);
     user.clear(subscriberAttribute);
     user.setInfo();
@@ -237,10 +250,12 @@ bool DirectoryAccess::removeOnce(const QString& userPath, const db::Connection& 
 bool DirectoryAccess::removeTalvoPropertiesFromUser(QString& userPath, const db::Connection& importServer)
 {
     Routine routine(removalTag, ErrorForm::Unbounded);
+    // The user as the first pass found it: the retry neither looks it up nor asks again.
+    std::optional<UserToClear> described;
     bool retried = false;
     for (;;) {
         try {
-            return removeOnce(userPath, importServer, !retried);
+            return removeOnce(userPath, importServer, described);
         } catch (const Failure& failure) {
             if (failure.number() == directory::errors::unwillingToPerform && !retried) {
                 routine.log().log(QStringLiteral("Can not SetInfo on the user object at: ") + userPath

@@ -41,10 +41,21 @@ public:
     bool removeTalvoPropertiesFromUser(QString& userPath, const db::Connection& importServer);
 
 private:
+    // The user whose subscriber attribute a removal clears, as its question and log name it.
+    struct UserToClear {
+        QString displayName;
+        QString directoryId;
+        QString homeServer; // of the user's subscriber on the import server's network; empty when none
+    };
+
     directory::DirectoryConnection& connection();
     std::optional<directory::DirectoryRows> runQuery(const QString& queryText, const QString& tag);
-    // One pass of the removal; throws what the directory raises.
-    bool removeOnce(const QString& userPath, const db::Connection& importServer, bool ask);
+    static UserToClear describeUser(const directory::DirectoryObject& user, const db::Connection& importServer);
+    static bool confirmRemoval(const UserToClear& user);
+    // One pass of the removal; throws what the directory raises. The first pass describes
+    // the user and asks; false when the administrator says no.
+    bool removeOnce(const QString& userPath, const db::Connection& importServer,
+                    std::optional<UserToClear>& described);
 
     std::optional<directory::DirectoryConnection> m_connection;
 };
