@@ -1,5 +1,6 @@
 #include "importcontrol/control/ImportSupport.h"
 
+#include "common/database/ProcedureCommand.h"
 #include "common/error/ErrorHandler.h"
 #include "importcontrol/database/ImportServerAccess.h"
 #include "platform/database/Command.h"
@@ -21,21 +22,14 @@ bool sameQuestion(const tSupportInformation& asked, const tSupportInformation& s
 // GUID. A procedure or parameter that is missing is an answer, not an error.
 bool createSubscriberTakesTickets(const QString& serverName, Routine& routine)
 {
-    bool missing = false;
-    routine.setSpecialHandler([&](const Failure& failure) {
-        missing = failure.number() == db::ErrorNumber::ErrorsInCommand || failure.number() == db::ErrorNumber::ItemNotFound;
-        return missing;
+    routine.setSpecialHandler([](const Failure& failure) {
+        return failure.number() == db::ErrorNumber::ErrorsInCommand || failure.number() == db::ErrorNumber::ItemNotFound;
     });
     bool takesTickets = false;
     db::Connection connection;
     db::Command command;
     routine.step([&] { openTalvoDB(connection, serverName); });
-    routine.step([&] {
-        command.setActiveConnection(connection);
-        command.setCommandText(QStringLiteral("sp_CreateSubscriber"));
-        command.setCommandType(db::CommandType::StoredProc);
-    });
-    if (!missing)
+    if (routine.step([&] { command = procedureCommand(connection, QStringLiteral("sp_CreateSubscriber")); }))
         routine.step([&] {
             takesTickets = command.parameters().item(QStringLiteral("@DirectorySyncTicket")).type() == db::DataType::Guid;
         });
@@ -43,7 +37,7 @@ bool createSubscriberTakesTickets(const QString& serverName, Routine& routine)
         if (connection.state() == db::ObjectState::Open)
             connection.close();
     });
-    return takesTickets && !missing;
+    return takesTickets;
 }
 
 } // namespace

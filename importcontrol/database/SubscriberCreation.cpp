@@ -1,6 +1,7 @@
 #include "importcontrol/database/SubscriberCreation.h"
 
 #include "common/database/DatabaseDumps.h"
+#include "common/database/ProcedureCommand.h"
 #include "common/error/ErrorHandler.h"
 #include "common/log/classLog.h"
 #include "common/localize/Localize.h"
@@ -59,13 +60,10 @@ struct ProgressReset {
 };
 
 // A stored procedure of the server with the values of the parameters it is given by name;
-// the types are the procedure's own and the other parameters keep their defaults.
+// the other parameters keep their defaults.
 db::Command procedureCall(const QString& procedure, const ProcedureArguments& arguments, db::Connection& conn)
 {
-    db::Command command;
-    command.setActiveConnection(conn);
-    command.setCommandText(procedure);
-    command.setCommandType(db::CommandType::StoredProc);
+    db::Command command = procedureCommand(conn, procedure);
     const db::Parameters parameters = command.parameters();
     for (const auto& [name, value] : arguments)
         parameters.item(name).setValue(value);
