@@ -67,6 +67,19 @@ void showText(QLineEdit& box, const QString& text)
         box.setText(text);
 }
 
+// Fills the list anew only when its items differ, so that an unchanged list keeps what
+// is typed and chosen in it.
+void showItems(QComboBox& combo, const QStringList& items)
+{
+    QStringList shown;
+    for (int item = 0; item < combo.count(); ++item)
+        shown.append(combo.itemText(item));
+    if (shown == items)
+        return;
+    combo.clear();
+    combo.addItems(items);
+}
+
 } // namespace
 
 frmImportSubscriber::frmImportSubscriber(ImportSubscriberEditor& editor, QWidget* parent)
@@ -217,25 +230,12 @@ void frmImportSubscriber::showEditor()
     showText(*maskedboxLegacyMailboxId, m_editor.legacyMailbox());
     {
         const QSignalBlocker blocker(comboTemplate);
-        const QStringList names = m_editor.templateNames();
-        QStringList shown;
-        for (int item = 0; item < comboTemplate->count(); ++item)
-            shown.append(comboTemplate->itemText(item));
-        if (shown != names) {
-            comboTemplate->clear();
-            comboTemplate->addItems(names);
-        }
+        showItems(*comboTemplate, m_editor.templateNames());
         comboTemplate->setCurrentIndex(m_editor.selectedTemplate());
     }
     {
         const QSignalBlocker blocker(comboTalvoNodeSerialNumber);
-        QStringList shown;
-        for (int item = 0; item < comboTalvoNodeSerialNumber->count(); ++item)
-            shown.append(comboTalvoNodeSerialNumber->itemText(item));
-        if (shown != m_editor.nodeSerialNumbers()) {
-            comboTalvoNodeSerialNumber->clear();
-            comboTalvoNodeSerialNumber->addItems(m_editor.nodeSerialNumbers());
-        }
+        showItems(*comboTalvoNodeSerialNumber, m_editor.nodeSerialNumbers());
         if (comboTalvoNodeSerialNumber->currentText() != m_editor.nodeSerialNumber())
             comboTalvoNodeSerialNumber->setEditText(m_editor.nodeSerialNumber());
     }
