@@ -64,7 +64,6 @@ public:
     void mnuImportUser_Click();
     // The window the import window opens over.
     void setImportWindowOwner(QWidget* owner) { m_importWindowOwner = owner; }
-    ImportUserCommand& importUser() { return m_importUser; }
     void mnuConnectServer_Click();
     void mnuConnectToThisTalvoServer_Click();
     // The View items: a view other than the current one builds the tree for it.
