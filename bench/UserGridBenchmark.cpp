@@ -5,9 +5,12 @@
 // click on the container until the last row is in and the columns are sized, with the
 // count in the status bar every 50 rows and the window handling its events meanwhile.
 // Against ldapsearch listing the same users with the same filter, scope, attributes and
-// pages of 10, its output sent to /dev/null. Also reports the longest time the window
-// went without handling its events during a listing, and how soon a listing stops when
-// the control is hidden part-way.
+// pages of 10, its output sent to /dev/null. The grid lists through the control's session,
+// connected and bound already, while each ldapsearch starts its process, connects and
+// binds: that start, timed on a container without users, is taken off ldapsearch's times
+// for the limit that the grid is held to. Also reports the longest time the window went
+// without handling its events during a listing, and how soon a listing stops when the
+// control is hidden part-way.
 #include "bench/BenchDirectory.h"
 #include "bench/BenchmarkSupport.h"
 #include "importcontrol/control/ControlState.h"
@@ -60,8 +63,19 @@ double listInGrid(ImportController& controller, const QModelIndex& container)
     return double(longestPause) / 1e6;
 }
 
+// ldapsearch's times less its start.
+Timings lessStart(const Timings& ldapsearch, const Timings& start)
+{
+    Timings less;
+    for (const double run : ldapsearch.milliseconds)
+        less.milliseconds.append(run - start.median());
+    return less;
+}
+
 int run(int users, int runs)
 {
+    // Made first, so that the registry ends pointing at the directory with the users.
+    const BenchDirectoryFolder withoutUsers(0);
     const BenchDirectoryFolder folder(users);
     const directory::DirectorySettings& settings = folder.settings();
 
@@ -97,9 +111,17 @@ int run(int users, int runs)
     const auto [grid, ldapsearch] =
         timedInTurns(runs, [&] { listInGrid(controller, container); },
                      [&] { listThroughLdapsearch(settings, importControlPageSize, true); });
+    Timings ldapsearchStart;
+    for (int turn = 0; turn < runs; ++turn)
+        ldapsearchStart.milliseconds.append(
+            timed([&] { listThroughLdapsearch(withoutUsers.settings(), importControlPageSize, true); }));
+    const Timings ldapsearchListing = lessStart(ldapsearch, ldapsearchStart);
     report(QStringLiteral("user grid"), grid);
     report(QStringLiteral("ldapsearch"), ldapsearch);
-    reportRatio(QStringLiteral("grid / ldapsearch"), grid, ldapsearch, 2.0);
+    report(QStringLiteral("ldapsearch start"), ldapsearchStart);
+    report(QStringLiteral("ldapsearch less start"), ldapsearchListing);
+    reportRatio(QStringLiteral("grid / ldapsearch"), grid, ldapsearch);
+    reportRatio(QStringLiteral("grid / ldap less start"), grid, ldapsearchListing, 2.0);
     return 0;
 }
 
