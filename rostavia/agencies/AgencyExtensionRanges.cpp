@@ -223,10 +223,13 @@ RangeChangesOutcome AgencyExtensionRanges::changeAgency(const QString& agencyNam
                                    {agencyId, range.MinExtension, range.MaxExtension});
                     break;
                 case RangeAction::ChangeEnd:
-                    if (storedRangeFound(range))
-                        m_conn.execute(QStringLiteral("UPDATE AgencyExtensionRange SET MaxExtensionNumber = ? "
-                                                      "WHERE AgencyExtensionRangeObjectId = ?"),
-                                       {range.MaxExtension, range.ObjectId});
+                    // An end that has no range of the agency to go to is a change not written.
+                    if (!storedRangeFound(range))
+                        refuse(QStringLiteral("The new end of the extension range ") + PendingRanges::lineOf(range)
+                               + QStringLiteral(" was not written"));
+                    m_conn.execute(QStringLiteral("UPDATE AgencyExtensionRange SET MaxExtensionNumber = ? "
+                                                  "WHERE AgencyExtensionRangeObjectId = ?"),
+                                   {range.MaxExtension, range.ObjectId});
                     break;
                 case RangeAction::Remove:
                     if (!range.ObjectId.isEmpty() && storedRangeFound(range))
