@@ -33,22 +33,14 @@ constexpr int agencyObject = 1363;
 constexpr int rangeObject = 1364;
 constexpr int agencyRangesObject = 1365;
 
-const QString adminSide = QStringLiteral("Admin");
-const QString clientSide = QStringLiteral("Client");
 const QString defaultClassOfService = QStringLiteral("defaultsubscriber");
 const QString defaultTemplate = QStringLiteral("defaulttemplate");
-const QString lineBreaks = QStringLiteral("\r\n\r\n");
 
 // Columns of the new class of service that are not copied from the default one; the
 // names are compared as they are written.
 const QStringList ownClassOfServiceColumns = {QStringLiteral("CosObjectId"), QStringLiteral("Alias"),
                                               QStringLiteral("TextName"),    QStringLiteral("Uid"),
                                               QStringLiteral("Undeletable"), QStringLiteral("ListInDirectoryStatus")};
-
-bool isClientSide(const QString& side)
-{
-    return side.toLower() == QLatin1String("client");
-}
 
 db::Recordset classesOfService(const db::Connection& conn, const QString& alias, db::LockType lockType)
 {
@@ -163,7 +155,7 @@ QString AgencyCreation::createSubscriberTemplate(const QString& name, const QStr
         });
 
         // The clients talk to the client conversation; administrators are addressed by name.
-        const bool clients = isClientSide(side);
+        const bool clients = side == clientSide;
         const QString sideColumn = clients ? QStringLiteral("ConversationName") : QStringLiteral("AddressMode");
         const QVariant sideValue = clients ? QVariant(QStringLiteral("ConvCVM")) : QVariant(1);
         m_conn.execute(QStringLiteral("UPDATE SubscriberTemplate SET TextName = ?, Undeletable = ?, CosObjectId = ?, "
@@ -249,9 +241,7 @@ void AgencyCreation::createAgencyRecord(const QString& name, const PendingRanges
                 });
             }
             beginStep(myLoadString(rangeObject).arg(PendingRanges::lineOf(range)));
-            m_conn.execute(QStringLiteral("INSERT INTO AgencyExtensionRange (AgencyObjectId, MinExtensionNumber, "
-                                          "MaxExtensionNumber) VALUES (?, ?, ?)"),
-                           {agencyId, range.MinExtension, range.MaxExtension});
+            insertExtensionRange(m_conn, agencyId, range);
         }
     });
 }
@@ -278,7 +268,8 @@ void reportAgencyCreation(const AgencyCreationOutcome& outcome, const QString& n
 {
     const QString title = myLoadString(createNewAgencyTitle);
     if (!outcome.created)
-        tellAdministrator(myLoadString(agencyNotCreated).arg(name) + lineBreaks + outcome.failure + lineBreaks
+        tellAdministrator(myLoadString(agencyNotCreated).arg(name) + paragraphBreak + outcome.failure
+                              + paragraphBreak
                               + (outcome.leftBehind.isEmpty()
                                      ? myLoadString(nothingLeft)
                                      : myLoadString(partsLeft).arg(outcome.leftBehind.join(QStringLiteral(", ")))),

@@ -218,9 +218,7 @@ RangeChangesOutcome AgencyExtensionRanges::changeAgency(const QString& agencyNam
             const bool applied = routine.step([&] {
                 switch (range.Action) {
                 case RangeAction::Add:
-                    m_conn.execute(QStringLiteral("INSERT INTO AgencyExtensionRange (AgencyObjectId, "
-                                                  "MinExtensionNumber, MaxExtensionNumber) VALUES (?, ?, ?)"),
-                                   {agencyId, range.MinExtension, range.MaxExtension});
+                    insertExtensionRange(m_conn, agencyId, range);
                     break;
                 case RangeAction::ChangeEnd:
                     // An end that has no range of the agency to go to is a change not written.
