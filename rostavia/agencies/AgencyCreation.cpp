@@ -130,9 +130,15 @@ QString AgencyCreation::createCOS(const QString& name, const QString& side)
         target.update();
         target.close();
 
-        id = readBackId(m_conn, QStringLiteral("SELECT CosObjectId FROM vw_Cos WHERE Alias = ?"), {alias});
+        // The class is on the server from here on, even when its id cannot be read back.
+        const auto readId = [this, alias] {
+            return readBackId(m_conn, QStringLiteral("SELECT CosObjectId FROM vw_Cos WHERE Alias = ?"), {alias});
+        };
+        made(m_object, [this, readId] {
+            deleteRows(m_conn, QStringLiteral("Cos"), QStringLiteral("CosObjectId"), readId());
+        });
+        id = readId();
     });
-    made(m_object, [this, id] { deleteRows(m_conn, QStringLiteral("Cos"), QStringLiteral("CosObjectId"), id); });
     return id;
 }
 
@@ -226,9 +232,14 @@ void AgencyCreation::createAgencyRecord(const QString& name, const PendingRanges
                                       "AdministratorTemplateObjectId, ClientCOSObjectId, ClientTemplateObjectId) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {name, idValue(adminCos), idValue(adminTemplate), idValue(clientCos), idValue(clientTemplate)});
-        const QString agencyId =
-            readBackId(m_conn, QStringLiteral("SELECT AgencyObjectId FROM Agency WHERE TextName = ?"), {name});
-        made(m_object, [this, agencyId] { deleteRows(m_conn, QStringLiteral("Agency"), QStringLiteral("AgencyObjectId"), agencyId); });
+        // The row is on the server from here on, even when its id cannot be read back.
+        const auto readId = [this, name] {
+            return readBackId(m_conn, QStringLiteral("SELECT AgencyObjectId FROM Agency WHERE TextName = ?"), {name});
+        };
+        made(m_object, [this, readId] {
+            deleteRows(m_conn, QStringLiteral("Agency"), QStringLiteral("AgencyObjectId"), readId());
+        });
+        const QString agencyId = readId();
 
         bool rangesMade = false;
         for (const classAgency& range : ranges.ranges()) {
