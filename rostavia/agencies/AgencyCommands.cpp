@@ -11,8 +11,7 @@ namespace talvo::rostavia {
 namespace {
 
 constexpr int cannotRemoveTitle = 1197;
-
-const QString lineBreaks = QStringLiteral("\r\n\r\n");
+constexpr SubscriberCountRefusal subscribersLeft{1194, 1195, 1196, 1198, 1199, 1200, cannotRemoveTitle};
 
 QString formTag(const char* routine)
 {
@@ -22,14 +21,6 @@ QString formTag(const char* routine)
 void tellCannotRemove(const QString& text, const QString& name)
 {
     tellAdministrator(text, myLoadString(cannotRemoveTitle) + name, platform::MessageIcon::Critical);
-}
-
-// The refusal of an agency that subscribers still belong to.
-QString subscribersLeftText(int subscribers)
-{
-    const bool one = subscribers == 1;
-    return myLoadString(one ? 1194 : 1198) + QString::number(subscribers) + myLoadString(one ? 1195 : 1199)
-           + lineBreaks + myLoadString(one ? 1196 : 1200);
 }
 
 } // namespace
@@ -62,7 +53,7 @@ void AgencyCommands::mnuAgencyRemove_Click()
         const AgencyRemovalCheck check = removal.check(name);
         switch (check.status) {
         case AgencyRemovalCheck::Status::HasSubscribers:
-            tellCannotRemove(subscribersLeftText(check.subscribers), name);
+            tellSubscriberCountRefusal(check.subscribers, subscribersLeft, name);
             return;
         case AgencyRemovalCheck::Status::NotFound:
         case AgencyRemovalCheck::Status::Unreadable:

@@ -33,22 +33,14 @@ constexpr int agencyObject = 1363;
 constexpr int rangeObject = 1364;
 constexpr int agencyRangesObject = 1365;
 
-const QString adminSide = QStringLiteral("Admin");
-const QString clientSide = QStringLiteral("Client");
 const QString defaultClassOfService = QStringLiteral("defaultsubscriber");
 const QString defaultTemplate = QStringLiteral("defaulttemplate");
-const QString lineBreaks = QStringLiteral("\r\n\r\n");
 
 // Columns of the new class of service that are not copied from the default one; the
 // names are compared as they are written.
 const QStringList ownClassOfServiceColumns = {QStringLiteral("CosObjectId"), QStringLiteral("Alias"),
                                               QStringLiteral("TextName"),    QStringLiteral("Uid"),
                                               QStringLiteral("Undeletable"), QStringLiteral("ListInDirectoryStatus")};
-
-bool isClientSide(const QString& side)
-{
-    return side.toLower() == QLatin1String("client");
-}
 
 db::Recordset classesOfService(const db::Connection& conn, const QString& alias, db::LockType lockType)
 {
@@ -138,9 +130,15 @@ QString AgencyCreation::createCOS(const QString& name, const QString& side)
         target.update();
         target.close();
 
-        id = readBackId(m_conn, QStringLiteral("SELECT CosObjectId FROM vw_Cos WHERE Alias = ?"), {alias});
+        // The class is on the server from here on, even when its id cannot be read back.
+        const auto readId = [this, alias] {
+            return readBackId(m_conn, QStringLiteral("SELECT CosObjectId FROM vw_Cos WHERE Alias = ?"), {alias});
+        };
+        made(m_object, [this, readId] {
+            deleteRows(m_conn, QStringLiteral("Cos"), QStringLiteral("CosObjectId"), readId());
+        });
+        id = readId();
     });
-    made(m_object, [this, id] { deleteRows(m_conn, QStringLiteral("Cos"), QStringLiteral("CosObjectId"), id); });
     return id;
 }
 
@@ -163,7 +161,7 @@ QString AgencyCreation::createSubscriberTemplate(const QString& name, const QStr
         });
 
         // The clients talk to the client conversation; administrators are addressed by name.
-        const bool clients = isClientSide(side);
+        const bool clients = side == clientSide;
         const QString sideColumn = clients ? QStringLiteral("ConversationName") : QStringLiteral("AddressMode");
         const QVariant sideValue = clients ? QVariant(QStringLiteral("ConvCVM")) : QVariant(1);
         m_conn.execute(QStringLiteral("UPDATE SubscriberTemplate SET TextName = ?, Undeletable = ?, CosObjectId = ?, "
@@ -234,9 +232,14 @@ void AgencyCreation::createAgencyRecord(const QString& name, const PendingRanges
                                       "AdministratorTemplateObjectId, ClientCOSObjectId, ClientTemplateObjectId) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {name, idValue(adminCos), idValue(adminTemplate), idValue(clientCos), idValue(clientTemplate)});
-        const QString agencyId =
-            readBackId(m_conn, QStringLiteral("SELECT AgencyObjectId FROM Agency WHERE TextName = ?"), {name});
-        made(m_object, [this, agencyId] { deleteRows(m_conn, QStringLiteral("Agency"), QStringLiteral("AgencyObjectId"), agencyId); });
+        // The row is on the server from here on, even when its id cannot be read back.
+        const auto readId = [this, name] {
+            return readBackId(m_conn, QStringLiteral("SELECT AgencyObjectId FROM Agency WHERE TextName = ?"), {name});
+        };
+        made(m_object, [this, readId] {
+            deleteRows(m_conn, QStringLiteral("Agency"), QStringLiteral("AgencyObjectId"), readId());
+        });
+        const QString agencyId = readId();
 
         bool rangesMade = false;
         for (const classAgency& range : ranges.ranges()) {
@@ -249,9 +252,7 @@ void AgencyCreation::createAgencyRecord(const QString& name, const PendingRanges
                 });
             }
             beginStep(myLoadString(rangeObject).arg(PendingRanges::lineOf(range)));
-            m_conn.execute(QStringLiteral("INSERT INTO AgencyExtensionRange (AgencyObjectId, MinExtensionNumber, "
-                                          "MaxExtensionNumber) VALUES (?, ?, ?)"),
-                           {agencyId, range.MinExtension, range.MaxExtension});
+            insertExtensionRange(m_conn, agencyId, range);
         }
     });
 }
@@ -278,7 +279,8 @@ void reportAgencyCreation(const AgencyCreationOutcome& outcome, const QString& n
 {
     const QString title = myLoadString(createNewAgencyTitle);
     if (!outcome.created)
-        tellAdministrator(myLoadString(agencyNotCreated).arg(name) + lineBreaks + outcome.failure + lineBreaks
+        tellAdministrator(myLoadString(agencyNotCreated).arg(name) + paragraphBreak + outcome.failure
+                              + paragraphBreak
                               + (outcome.leftBehind.isEmpty()
                                      ? myLoadString(nothingLeft)
                                      : myLoadString(partsLeft).arg(outcome.leftBehind.join(QStringLiteral(", ")))),

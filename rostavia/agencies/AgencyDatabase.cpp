@@ -78,6 +78,13 @@ void deleteRows(const db::Connection& conn, const QString& table, const QString&
     db::Connection(conn).execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {idValue(id)});
 }
 
+void insertExtensionRange(const db::Connection& conn, const QString& agencyId, const classAgency& range)
+{
+    db::Connection(conn).execute(QStringLiteral("INSERT INTO AgencyExtensionRange (AgencyObjectId, "
+                                                "MinExtensionNumber, MaxExtensionNumber) VALUES (?, ?, ?)"),
+                                 {agencyId, range.MinExtension, range.MaxExtension});
+}
+
 QList<AgencyRecord> agenciesNamed(const db::Connection& conn, const QString& name)
 {
     db::Recordset rs;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/database/Connection.h"
+#include "rostavia/agencies/classAgency.h"
 
 #include <QList>
 #include <QString>
@@ -36,6 +37,9 @@ QString readBackId(const db::Connection& conn, const QString& sql, const QList<Q
 
 // Deletes the rows of the table whose key column holds the id; none for an empty id.
 void deleteRows(const db::Connection& conn, const QString& table, const QString& keyColumn, const QString& id);
+
+// Stores the range as a new extension range of the agency, its extensions as typed.
+void insertExtensionRange(const db::Connection& conn, const QString& agencyId, const classAgency& range);
 
 // The ids an Agency row ties together.
 struct AgencyRecord {

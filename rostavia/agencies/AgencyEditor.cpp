@@ -34,17 +34,10 @@ constexpr int rangeChangesFailed = 1354;
 constexpr int agencyNotFoundForRanges = 1355;
 
 const QString createCaption = QStringLiteral("Create New Agency");
-const QString lineBreaks = QStringLiteral("\r\n\r\n");
 
-// The messages that refuse a range edit because of the agency's clients: one text set
-// for a single client, one for several, and the title.
-struct ClientRefusal {
-    int single, singleTail, singleAdvice;
-    int several, severalTail, severalAdvice;
-    int title;
-};
-constexpr ClientRefusal shrinkRefusal{1163, 1164, 1165, 1167, 1168, 1169, 1166};
-constexpr ClientRefusal removeRefusal{1170, 1171, 1172, 1174, 1175, 1176, 1173};
+// The refusals of a range edit because of the agency's clients.
+constexpr SubscriberCountRefusal shrinkRefusal{1163, 1164, 1165, 1167, 1168, 1169, 1166};
+constexpr SubscriberCountRefusal removeRefusal{1170, 1171, 1172, 1174, 1175, 1176, 1173};
 
 void showError(const QString& text, const QString& title)
 {
@@ -52,15 +45,11 @@ void showError(const QString& text, const QString& title)
 }
 
 // False, after telling the administrator, when clients stand in the way.
-bool noClientsInTheWay(int clients, const ClientRefusal& refusal, const QString& line)
+bool noClientsInTheWay(int clients, const SubscriberCountRefusal& refusal, const QString& line)
 {
     if (clients <= 0)
         return true;
-    const bool one = clients == 1;
-    showError(myLoadString(one ? refusal.single : refusal.several) + QString::number(clients)
-                  + myLoadString(one ? refusal.singleTail : refusal.severalTail) + lineBreaks
-                  + myLoadString(one ? refusal.singleAdvice : refusal.severalAdvice),
-              myLoadString(refusal.title) + line);
+    tellSubscriberCountRefusal(clients, refusal, line);
     return false;
 }
 
@@ -152,7 +141,7 @@ bool AgencyEditor::validateName()
     routine.run([&] { routine.step([&] { unique = isAgencyNameUnique(programState().connTalvo, m_name); }); });
     if (unique)
         return true;
-    showError(myLoadString(nameConflictStart) + m_name + myLoadString(nameConflictEnd) + lineBreaks
+    showError(myLoadString(nameConflictStart) + m_name + myLoadString(nameConflictEnd) + paragraphBreak
                   + myLoadString(nameConflictAdvice),
               myLoadString(nameConflictTitle));
     return false;

@@ -218,15 +218,16 @@ RangeChangesOutcome AgencyExtensionRanges::changeAgency(const QString& agencyNam
             const bool applied = routine.step([&] {
                 switch (range.Action) {
                 case RangeAction::Add:
-                    m_conn.execute(QStringLiteral("INSERT INTO AgencyExtensionRange (AgencyObjectId, "
-                                                  "MinExtensionNumber, MaxExtensionNumber) VALUES (?, ?, ?)"),
-                                   {agencyId, range.MinExtension, range.MaxExtension});
+                    insertExtensionRange(m_conn, agencyId, range);
                     break;
                 case RangeAction::ChangeEnd:
-                    if (storedRangeFound(range))
-                        m_conn.execute(QStringLiteral("UPDATE AgencyExtensionRange SET MaxExtensionNumber = ? "
-                                                      "WHERE AgencyExtensionRangeObjectId = ?"),
-                                       {range.MaxExtension, range.ObjectId});
+                    // An end that has no range of the agency to go to is a change not written.
+                    if (!storedRangeFound(range))
+                        refuse(QStringLiteral("The new end of the extension range ") + PendingRanges::lineOf(range)
+                               + QStringLiteral(" was not written"));
+                    m_conn.execute(QStringLiteral("UPDATE AgencyExtensionRange SET MaxExtensionNumber = ? "
+                                                  "WHERE AgencyExtensionRangeObjectId = ?"),
+                                   {range.MaxExtension, range.ObjectId});
                     break;
                 case RangeAction::Remove:
                     if (!range.ObjectId.isEmpty() && storedRangeFound(range))

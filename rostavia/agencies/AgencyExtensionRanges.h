@@ -80,8 +80,9 @@ public:
                                                       const std::optional<QString>& changedRangeId = std::nullopt);
 
     // Writes the pending ranges of the agency in their order: new ranges are inserted,
-    // changed ends written and removed ranges deleted. A range whose change fails is
-    // logged and the others still go ahead.
+    // changed ends written and removed ranges deleted. A range whose change fails, or
+    // whose changed end has no range of the agency to go to, is logged and counted, and
+    // the others still go ahead.
     RangeChangesOutcome changeAgency(const QString& agencyName, const PendingRanges& pending);
 
 private:

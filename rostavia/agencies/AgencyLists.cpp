@@ -1,17 +1,15 @@
 #include "rostavia/agencies/AgencyLists.h"
 
-#include "common/database/DirectorySyncWait.h"
+#include "common/database/ProcedureCommand.h"
 #include "common/log/classLog.h"
 #include "common/util/Utilities.h"
 #include "platform/database/Command.h"
 #include "platform/database/Recordset.h"
 #include "rostavia/agencies/AgencyDatabase.h"
-#include "common/database/ProcedureCommand.h"
+#include "rostavia/database/mdlTalvoDatabase.h"
 
 namespace talvo::rostavia {
 namespace {
-
-const QString waitTag = QStringLiteral("[mdlTalvoDatabase]waitforDirSync");
 
 QVariant allSubscribersAdministrator(const db::Connection& conn, const QString& tag)
 {
@@ -117,7 +115,7 @@ void AgencyLists::deleteList(const QString& listId)
 
 void AgencyLists::waitForDirectory(const QString& ticket)
 {
-    if (waitForDirectorySync(ticket, m_conn, waitTag, Tracing::Untraced).status != DirSyncOutcome::Status::Done)
+    if (waitforDirSync(ticket, m_conn).status != DirSyncOutcome::Status::Done)
         ++m_unconfirmed;
 }
 

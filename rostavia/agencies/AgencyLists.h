@@ -42,6 +42,10 @@ private:
     int m_unconfirmed = 0;
 };
 
+// The two sides of an agency, as the aliases of their objects name them.
+inline const QString adminSide = QStringLiteral("Admin");
+inline const QString clientSide = QStringLiteral("Client");
+
 // The alias of the side's objects of the agency: its name, "-" and the side.
 QString agencyAlias(const QString& agencyName, const QString& side);
 

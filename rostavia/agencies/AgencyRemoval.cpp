@@ -24,8 +24,6 @@ constexpr int listObject = 1362;
 constexpr int agencyObject = 1363;
 constexpr int agencyRangesObject = 1365;
 
-const QString lineBreaks = QStringLiteral("\r\n\r\n");
-
 } // namespace
 
 AgencyRemovalCheck AgencyRemoval::check(const QString& name)
@@ -98,8 +96,8 @@ AgencyRemovalOutcome AgencyRemoval::removeAgency(const AgencyRecord& agency)
                        deleteRows(m_conn, QStringLiteral("AgencyExtensionRange"), QStringLiteral("AgencyObjectId"),
                                   agency.agencyObjectId);
                    })
-            && removeSide(QStringLiteral("Client"), agency.clientCos, agency.clientTemplate)
-            && removeSide(QStringLiteral("Admin"), agency.administratorCos, agency.administratorTemplate)
+            && removeSide(clientSide, agency.clientCos, agency.clientTemplate)
+            && removeSide(adminSide, agency.administratorCos, agency.administratorTemplate)
             && remove(myLoadString(agencyObject).arg(name), [&] {
                    deleteRows(m_conn, QStringLiteral("Agency"), QStringLiteral("AgencyObjectId"),
                               agency.agencyObjectId);
@@ -114,7 +112,8 @@ void reportAgencyRemoval(const AgencyRemovalOutcome& outcome, const QString& nam
 {
     const QString title = myLoadString(removeAgencyTitle);
     if (!outcome.removed)
-        tellAdministrator(myLoadString(notRemovedCompletely).arg(name) + lineBreaks + outcome.failure + lineBreaks
+        tellAdministrator(myLoadString(notRemovedCompletely).arg(name) + paragraphBreak + outcome.failure
+                              + paragraphBreak
                               + myLoadString(agencyStaysListed),
                           title, platform::MessageIcon::Critical);
     else if (outcome.unconfirmedDirectoryUpdates > 0)

@@ -1,6 +1,6 @@
 #include "rostavia/database/LocationDeletion.h"
 
-#include "common/database/DirectorySyncWait.h"
+#include "common/database/ProcedureCommand.h"
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "common/splash/frmSplash.h"
@@ -8,7 +8,6 @@
 #include "platform/MessageBoxService.h"
 #include "platform/database/Command.h"
 #include "platform/database/Recordset.h"
-#include "common/database/ProcedureCommand.h"
 #include "rostavia/database/mdlTalvoDatabase.h"
 #include "rostavia/startup/ProgramState.h"
 
@@ -25,7 +24,6 @@ using platform::MessageIcon;
 constexpr int invalidArgumentError = 5;
 
 const QString routineTag = QStringLiteral("[mdlTalvoDatabase]deleteDeliveryLocation");
-const QString directorySyncWaitTag = QStringLiteral("[mdlTalvoDatabase]waitforDirSync");
 const QString dialogTitle = QStringLiteral("Delete Delivery Location");
 const QString lineBreak = QStringLiteral("\r\n");
 
@@ -202,9 +200,7 @@ private:
 
     void waitForDirectory(const QString& ticket)
     {
-        const DirSyncOutcome outcome =
-            waitForDirectorySync(ticket, m_connection, directorySyncWaitTag, Tracing::Untraced);
-        if (outcome.status != DirSyncOutcome::Status::Done)
+        if (waitforDirSync(ticket, m_connection).status != DirSyncOutcome::Status::Done)
             ++m_outcome.unconfirmedDirectoryUpdates;
     }
 

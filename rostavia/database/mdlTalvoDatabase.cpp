@@ -200,4 +200,9 @@ bool determineAgencySupport(const db::Connection& conn)
     return primaryServerSchemaIsAtLeast(conn, {3, 12});
 }
 
+DirSyncOutcome waitforDirSync(const QString& ticket, const db::Connection& conn)
+{
+    return waitForDirectorySync(ticket, conn, QStringLiteral("[mdlTalvoDatabase]waitforDirSync"), Tracing::Untraced);
+}
+
 } // namespace talvo::rostavia

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/database/DirectorySyncWait.h"
 #include "platform/database/Connection.h"
 
 #include <QString>
@@ -32,6 +33,10 @@ using StatusBox = std::function<void(const QString& text)>;
 
 // True when a test connection to the server's TalvoDb opens without errors.
 bool checkIfTalvoServer(const QString& serverName, const StatusBox& statusBox = {});
+
+// The main program's wait for a directory-synchronisation ticket (waitForDirectorySync),
+// logged under this module's tag and not traced.
+DirSyncOutcome waitforDirSync(const QString& ticket, const db::Connection& conn);
 
 // Capability probes of the connected server's database.
 bool determineViewsSupport(const db::Connection& conn);

@@ -208,6 +208,20 @@ TEST_F(AgencyCreationTest, WhatCannotBeTakenAwayIsNamed)
         "These parts could not be taken away again and are still on the server: the distribution list East-Admin")));
 }
 
+TEST_F(AgencyCreationTest, ARowWrittenWhoseIdCannotBeReadBackIsNamedAsLeft)
+{
+    // A second row of the name makes the new agency's id ambiguous.
+    run(QStringLiteral("CREATE TRIGGER twin AFTER INSERT ON Agency WHEN NEW.TextName = 'East' "
+                       "BEGIN INSERT INTO Agency (TextName) VALUES ('East'); END"));
+
+    const AgencyCreationOutcome outcome = create(QStringLiteral("East"));
+
+    EXPECT_FALSE(outcome.created);
+    EXPECT_EQ(outcome.leftBehind, QStringList{QStringLiteral("the agency East")});
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Cos WHERE Alias LIKE 'East-%'")), QStringLiteral("0"));
+    run(QStringLiteral("DROP TRIGGER twin"));
+}
+
 TEST_F(AgencyCreationTest, AnUnconfirmedDirectoryUpdateIsToldButKeepsTheAgency)
 {
     server::KvSqlChangeWriter::forServer(talvo1).scriptNext({server::SyncOutcome::never()});

@@ -166,5 +166,23 @@ TEST_F(AgencyExtensionRangesTest, PendingChangesAreWrittenInTheirOrderAndOnlyToT
     EXPECT_TRUE(newLogText().contains(QStringLiteral("Could not find Agency = West.  This shouldn't happen.")));
 }
 
+TEST_F(AgencyExtensionRangesTest, AnEndThatCannotBeWrittenCountsAsAFailedChange)
+{
+    // North's range, or one gone meanwhile: neither is South's to change.
+    PendingRanges pending;
+    pending.insert({rangeIdOf(QStringLiteral("5000")), RangeAction::ChangeEnd, QStringLiteral("5000"),
+                    QStringLiteral("5010")});
+    pending.insert({QStringLiteral("{00000000-0000-0000-0000-000000000001}"), RangeAction::ChangeEnd,
+                    QStringLiteral("6000"), QStringLiteral("6010")});
+    pending.insert({QString(), RangeAction::Add, QStringLiteral("7000"), QStringLiteral("7099")});
+
+    const RangeChangesOutcome outcome = ranges.changeAgency(QStringLiteral("South"), pending);
+
+    EXPECT_TRUE(outcome.agencyFound);
+    EXPECT_EQ(outcome.failed, 2);
+    EXPECT_EQ(storedLines(QStringLiteral("North")), (QStringList{"5000 - 5049", "5050 - 5099"}));
+    EXPECT_EQ(storedLines(QStringLiteral("South")), (QStringList{"5100 - 5199", "7000 - 7099"}));
+}
+
 } // namespace
 } // namespace talvo::rostavia::test

@@ -1,4 +1,4 @@
-#include "common/database/DirectorySyncWait.h"
+#include "rostavia/database/mdlTalvoDatabase.h"
 
 #include "platform/database/Guid.h"
 #include "server/sync/SyncOutcome.h"
@@ -72,7 +72,7 @@ TEST_F(WaitForDirSync, ReturnsEachOutcomeAfterTheReadsItNeeded)
         const qint64 sleptBefore = clock.slept();
         const QString logBefore = newLogText();
 
-        const DirSyncOutcome outcome = waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
+        const DirSyncOutcome outcome = waitforDirSync(ticket, connection);
 
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(clock.slept() - sleptBefore, c.sleptMs);
@@ -87,7 +87,7 @@ TEST_F(WaitForDirSync, FailedSyncCarriesResultAndTextToTheCaller)
 {
     const QString ticket = writeTicket(errorAtRead(3, 5, QStringLiteral("abc")));
 
-    const DirSyncOutcome outcome = waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
+    const DirSyncOutcome outcome = waitforDirSync(ticket, connection);
 
     EXPECT_EQ(outcome.result, 5);
     EXPECT_EQ(outcome.resultString, QStringLiteral("abc"));
@@ -98,7 +98,7 @@ TEST_F(WaitForDirSync, DeletesTheRowItRead)
 {
     const QString ticket = writeTicket(SyncOutcome::duplicate());
 
-    waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
+    waitforDirSync(ticket, connection);
 
     db::Recordset left = connection.execute(QStringLiteral("SELECT COUNT(*) FROM DirectorySyncTicket"));
     EXPECT_EQ(left.fields().item(0).value().toInt(), 1);
@@ -108,7 +108,7 @@ TEST_F(WaitForDirSync, UnreadableTicketEndsTheWaitWithTheFailure)
 {
     const QString ticket = writeTicket(SyncOutcome::readFails(1));
 
-    const DirSyncOutcome outcome = waitForDirectorySync(ticket, connection, tag, Tracing::Untraced);
+    const DirSyncOutcome outcome = waitforDirSync(ticket, connection);
 
     EXPECT_EQ(outcome.status, Status::ReadFailed);
     EXPECT_FALSE(outcome.resultString.isEmpty());
