@@ -89,7 +89,8 @@ bool createandcopyPrivateLists(WizardRun& run)
             return;
         // Source list -> the list made for it: members go only to the lists this move made.
         QList<std::pair<QVariant, QString>> made;
-        carried = forEachRow(routine, lists, [&] {
+        // Set only at the end: a routine forced out by its error bound has not carried them.
+        bool allCarried = forEachRow(routine, lists, [&] {
             const QVariant sourceList = columnValue(lists, QStringLiteral("PersonalDlistObjectId"));
             made.append({sourceList, createList(lists, run)});
         });
@@ -99,10 +100,10 @@ bool createandcopyPrivateLists(WizardRun& run)
                     members = readRows(QStringLiteral("SELECT * FROM vw_PersonalDListMember WHERE ParentObjectId = ?"),
                                        run.sourceConnection, {sourceList});
                 })) {
-                carried = false;
+                allCarried = false;
                 continue;
             }
-            carried =
+            allCarried =
                 forEachRow(routine, members,
                            [&] {
                                const std::optional<QVariant> memberId = destinationMember(members, run);
@@ -114,8 +115,9 @@ bool createandcopyPrivateLists(WizardRun& run)
                                }
                                addMember(members, *memberId, listId, run);
                            })
-                && carried;
+                && allCarried;
         }
+        carried = allCarried;
     });
     return carried;
 }

@@ -320,6 +320,28 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
          },
          "Copying voice name..."},
+        // More refusals than the list copy's error bound allows.
+        {"the private list's members are refused",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 source.execute(QStringLiteral(
+                     "INSERT INTO PersonalDlistMember (ParentObjectId, ParentAlias, ParentObjectIdType, ObjectId, "
+                     "ObjectType, Uid, DisplayName, Alias) SELECT ParentObjectId, ParentAlias, ParentObjectIdType, "
+                     "ObjectId, ObjectType, Uid, 'Refused member', Alias FROM PersonalDlistMember "
+                     "WHERE ObjectId = ? AND DisplayName <> 'Refused member' AND ParentObjectId IN "
+                     "(SELECT PersonalDlistObjectId FROM PersonalDList WHERE ParentObjectId = ?)"),
+                                {idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("bjones")),
+                                 idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))});
+             server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
+                 .executeScript(QStringLiteral("CREATE TRIGGER refuse_members BEFORE INSERT ON PersonalDlistMember "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         },
+         [&] {
+             source.execute(QStringLiteral("DELETE FROM PersonalDlistMember WHERE DisplayName = 'Refused member'"));
+             server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
+                 .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
+         },
+         "Copying private lists..."},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
          "could not be removed from TALVO1: the source refused"},
