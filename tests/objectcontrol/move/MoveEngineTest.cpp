@@ -294,6 +294,16 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
     const QString greetingFile = *streamFileLocalPath(talvo1, greeting);
     const QString voiceName =
         valueOf(source, QStringLiteral("SELECT StreamPath FROM Subscriber WHERE Alias = 'asmith'")).toString();
+    // The source's view of the greetings, with or without their recordings.
+    const auto defineGreetingView = [&](const char* streamPath) {
+        server::SqliteDatabase(databaseFileOf(talvo1), server::SqliteDatabase::OpenMode::Existing)
+            .executeScript(QStringLiteral("DROP VIEW vw_MessagingRule; CREATE VIEW vw_MessagingRule AS SELECT "
+                                          "MessagingRuleObjectId, ParentObjectId, Alias, %1 Action, ConversationName, "
+                                          "DestinationObjectId, DestinationObjectIdType, IgnoreDigits, PlayWhat, "
+                                          "RepromptDelay, Reprompts, RuleString, TimeExpires, PlayPleaseRecordPrompt, "
+                                          "Enabled FROM MessagingRule")
+                               .arg(QLatin1String(streamPath)));
+    };
     // Each case puts back what it broke.
     const struct {
         const char* name;
@@ -311,6 +321,8 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          "Copying caller input settings..."},
         {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
          [&] { QFile::rename(greetingFile + ".away", greetingFile); }, "Copying greetings..."},
+        {"the greetings' recordings cannot be read on the source", [&] { defineGreetingView(""); },
+         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings..."},
         {"a recording's path leads out of the share",
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
