@@ -12,10 +12,14 @@ namespace {
 
 using K = WizardKeys;
 
-// The first row's column, when the look-up found a row.
+// The first row's column, when the look-up found a row. A look-up that failed (its row
+// set closed) is raised: the destination may well know the object.
 std::optional<QVariant> firstRowValue(const db::Recordset& rows, const QString& column)
 {
-    if (rows.state() != db::ObjectState::Open || rows.eof())
+    if (rows.state() != db::ObjectState::Open)
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("The list member cannot be looked up on the destination."));
+    if (rows.eof())
         return std::nullopt;
     return columnValue(rows, column);
 }

@@ -304,6 +304,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
                                           "Enabled FROM MessagingRule")
                                .arg(QLatin1String(streamPath)));
     };
+    QString publicListView;
     // Each case puts back what it broke.
     const struct {
         const char* name;
@@ -352,6 +353,21 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              source.execute(QStringLiteral("DELETE FROM PersonalDlistMember WHERE DisplayName = 'Refused member'"));
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
+         },
+         "Copying private lists..."},
+        {"the destination's public lists cannot be read",
+         [&] {
+             server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
+             publicListView =
+                 server2.execute(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'vw_DistributionList'"))
+                     .rows.first()
+                     .first()
+                     .toString();
+             server2.executeScript(QStringLiteral("DROP VIEW vw_DistributionList"));
+         },
+         [&] {
+             server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
+                 .executeScript(publicListView);
          },
          "Copying private lists..."},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
