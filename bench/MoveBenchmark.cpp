@@ -9,7 +9,9 @@
 // copies with SQLite's built-in collations, the limit of what the server's collations
 // cost. The time is the engine's run without the directory-synchronisation wait: the
 // stand-in's change writer answers each ticket at its first read, so the wait reads
-// once and never sleeps. Each run starts from a network laid out anew.
+// once and never sleeps. Each run starts from a network laid out anew. The move and the
+// replay make the same commits: on a disk their syncs weigh on both alike, so a folder
+// in memory (--folder /dev/shm/...) shows the work itself apart.
 #include "bench/BenchmarkSupport.h"
 #include "common/error/ErrorHandler.h"
 #include "objectcontrol/interface/ControlGlobals.h"
@@ -177,6 +179,14 @@ int moversOn(const QString& databaseFile)
         .toInt();
 }
 
+// The shell's time for the statements on the database, less its time for none: the
+// move's connections were open, the server's functions loaded, before its time began.
+double replayTime(const QString& databaseFile, const QString& statements)
+{
+    const double start = bench::timed([&] { bench::runShell(databaseFile, QStringLiteral("SELECT 1"), {}, true); });
+    return bench::timed([&] { bench::runShell(databaseFile, statements, {}, true); }) - start;
+}
+
 RunTimes timeOneRun(const bench::Options& options)
 {
     const QString network = options.folder + QStringLiteral("/network");
@@ -186,15 +196,18 @@ RunTimes timeOneRun(const bench::Options& options)
     for (const QString& server : {source, destination}) {
         copyDatabase(network, before, server);
         builtinCopies.append(bench::builtinCollationCopy(before, server));
-        server::ServerControls::forServer(server).reset();
+        // The sessions opened from now on journal their statements.
         server::ServerControls::forServer(server).setStatementJournal(true);
     }
 
     WizardRun run(MarroTVC::actionmove, true);
     prepare(run, options.subscribers);
-    // The journals start with the move.
-    for (const QString& server : {source, destination})
+    // The journals start with the move: the reads of the subscribers before it are no
+    // part of the time measured, so the replay leaves them out too.
+    for (const QString& server : {source, destination}) {
+        server::ServerControls::forServer(server).reset();
         server::ServerControls::forServer(server).setStatementJournal(true);
+    }
     SleeplessClock clock;
     platform::Clock::install(&clock);
     NoProgress progress;
@@ -214,8 +227,8 @@ RunTimes timeOneRun(const bench::Options& options)
         const QString copy = server::demo::NetworkLayout(before).databaseFile(server);
         const QString builtinCopy = builtinCopies.at(i);
         times.statements += journal.size();
-        times.replay += bench::timed([&] { bench::runShell(copy, statements, {}, true); });
-        times.builtinReplay += bench::timed([&] { bench::runShell(builtinCopy, statements, {}, true); });
+        times.replay += replayTime(copy, statements);
+        times.builtinReplay += replayTime(builtinCopy, statements);
         server::ServerControls::forServer(server).reset();
     }
     // The replay did what the move did.

@@ -58,37 +58,33 @@ QString syncProblem(const DirSyncOutcome& outcome)
     return {};
 }
 
+// Calls the function with each key that the move of one object fills in.
+template <typename Function> void forEachObjectKey(Function&& function)
+{
+    function(K::moved_ObjectId);
+    function(K::moved_PCHObjectId);
+    function(K::DirectorySyncTicket_CopySubscriberEntries);
+    function(K::NotCopied);
+    function(K::DirectorySyncTicket_Delete);
+    function(K::Changed_Items);
+    function(K::MoveFailure);
+    function(K::DirectorySyncProblem);
+}
+
 // What one object of a run leaves behind from the object before.
 void forgetPreviousObject(WizardContext& context)
 {
-    context.remove(K::moved_ObjectId);
-    context.remove(K::moved_PCHObjectId);
-    context.remove(K::DirectorySyncTicket_CopySubscriberEntries);
-    context.remove(K::DirectorySyncTicket_Delete);
-    context.remove(K::NotCopied);
-    context.remove(K::Changed_Items);
-    context.remove(K::MoveFailure);
-    context.remove(K::DirectorySyncProblem);
-}
-
-template <typename T> void copyKey(const WizardContext& from, WizardContext& to, const ContextKey<T>& key)
-{
-    if (from.holds(key))
-        to.set(key, from.value(key));
+    forEachObjectKey([&](const auto& key) { context.remove(key); });
 }
 
 // What the run made of one object, kept in its record.
 void keepInRecord(const WizardRun& run, WizardContext& record)
 {
     const WizardContext& context = run.context;
-    copyKey(context, record, K::moved_ObjectId);
-    copyKey(context, record, K::moved_PCHObjectId);
-    copyKey(context, record, K::DirectorySyncTicket_CopySubscriberEntries);
-    copyKey(context, record, K::NotCopied);
-    copyKey(context, record, K::DirectorySyncTicket_Delete);
-    copyKey(context, record, K::Changed_Items);
-    copyKey(context, record, K::MoveFailure);
-    copyKey(context, record, K::DirectorySyncProblem);
+    forEachObjectKey([&](const auto& key) {
+        if (context.holds(key))
+            record.set(key, context.value(key));
+    });
     record.set(K::xmldocReport, run.reportDocument);
 }
 

@@ -12,10 +12,14 @@ namespace {
 
 using K = WizardKeys;
 
-// The first row's column, when the look-up found a row.
+// The first row's column, when the look-up found a row. A look-up that failed (its row
+// set closed) is raised: the destination may well know the object.
 std::optional<QVariant> firstRowValue(const db::Recordset& rows, const QString& column)
 {
-    if (rows.state() != db::ObjectState::Open || rows.eof())
+    if (rows.state() != db::ObjectState::Open)
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("The list member cannot be looked up on the destination."));
+    if (rows.eof())
         return std::nullopt;
     return columnValue(rows, column);
 }
@@ -89,7 +93,8 @@ bool createandcopyPrivateLists(WizardRun& run)
             return;
         // Source list -> the list made for it: members go only to the lists this move made.
         QList<std::pair<QVariant, QString>> made;
-        carried = forEachRow(routine, lists, [&] {
+        // Set only at the end: a routine forced out by its error bound has not carried them.
+        bool allCarried = forEachRow(routine, lists, [&] {
             const QVariant sourceList = columnValue(lists, QStringLiteral("PersonalDlistObjectId"));
             made.append({sourceList, createList(lists, run)});
         });
@@ -99,10 +104,10 @@ bool createandcopyPrivateLists(WizardRun& run)
                     members = readRows(QStringLiteral("SELECT * FROM vw_PersonalDListMember WHERE ParentObjectId = ?"),
                                        run.sourceConnection, {sourceList});
                 })) {
-                carried = false;
+                allCarried = false;
                 continue;
             }
-            carried =
+            allCarried =
                 forEachRow(routine, members,
                            [&] {
                                const std::optional<QVariant> memberId = destinationMember(members, run);
@@ -114,8 +119,9 @@ bool createandcopyPrivateLists(WizardRun& run)
                                }
                                addMember(members, *memberId, listId, run);
                            })
-                && carried;
+                && allCarried;
         }
+        carried = allCarried;
     });
     return carried;
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 
 #include <functional>
 
@@ -39,20 +40,37 @@ QString localPathOf(const QString& server, const QString& streamPath)
     return *path;
 }
 
-// The ids of the parent's rows by their alias (lower case).
-QHash<QString, QVariant> idsByAlias(const StreamFileTable& table, const QVariant& parent,
-                                    const db::Connection& connection)
+// A row that can name a recording: its key, its alias and its StreamPath (empty when
+// it names none).
+struct StreamRow {
+    QVariant key;
+    QString alias;
+    QString streamPath;
+};
+
+// The view's rows where the column holds the value, in the order of their aliases. A
+// failed read is raised.
+QList<StreamRow> streamRows(const StreamFileTable& table, const QString& column, const QVariant& value,
+                            const db::Connection& connection)
 {
-    db::Recordset rows = readRows(QStringLiteral("SELECT %1, Alias FROM %2 WHERE ParentObjectId = ? ORDER BY Alias")
-                                      .arg(table.keyColumn(), table.view()),
-                                  connection, {parent});
-    QHash<QString, QVariant> ids;
-    for (; !rows.eof(); rows.moveNext()) {
-        const QString alias = columnValue(rows, QStringLiteral("Alias")).toString().toLower();
-        if (!ids.contains(alias))
-            ids.insert(alias, columnValue(rows, table.keyColumn()));
-    }
-    return ids;
+    db::Recordset rows = readRows(QStringLiteral("SELECT %1, Alias, StreamPath FROM %2 WHERE %3 = ? ORDER BY Alias")
+                                      .arg(table.keyColumn(), table.view(), column),
+                                  connection, {value});
+    QList<StreamRow> found;
+    for (; !rows.eof(); rows.moveNext())
+        found.append({columnValue(rows, table.keyColumn()), columnValue(rows, QStringLiteral("Alias")).toString(),
+                      columnValue(rows, QStringLiteral("StreamPath")).toString()});
+    return found;
+}
+
+// The rows by their alias (lower case); of two rows of one alias the first counts.
+QHash<QString, StreamRow> byAlias(const QList<StreamRow>& rows)
+{
+    QHash<QString, StreamRow> found;
+    for (const StreamRow& row : rows)
+        if (!found.contains(row.alias.toLower()))
+            found.insert(row.alias.toLower(), row);
+    return found;
 }
 
 } // namespace
@@ -63,12 +81,13 @@ QStringList RecordedFileCopy::copyAllStreams(ProgressReporter& progress)
     const std::pair<int, std::function<bool()>> groups[] = {
         {copyingVoiceName,
          [&] {
-             return doStream(StreamFileTable::subscriber, context.value(K::ObjectId), context.value(K::moved_ObjectId));
+             return copyOwnStream(StreamFileTable::subscriber, context.value(K::ObjectId),
+                                  context.value(K::moved_ObjectId));
          }},
         {copyingVoiceName,
          [&] {
-             return doStream(StreamFileTable::callHandler, context.value(K::SubscriberPCHObjectId),
-                             context.value(K::moved_PCHObjectId));
+             return copyOwnStream(StreamFileTable::callHandler, context.value(K::SubscriberPCHObjectId),
+                                  context.value(K::moved_PCHObjectId));
          }},
         {copyingGreetings,
          [&] {
@@ -98,17 +117,28 @@ QStringList RecordedFileCopy::copyAllStreams(ProgressReporter& progress)
     return failed;
 }
 
+bool RecordedFileCopy::copyOwnStream(const StreamFileTable& table, const QVariant& sourceKey,
+                                     const QVariant& destinationKey)
+{
+    const QList<StreamRow> source = streamRows(table, table.keyColumn(), sourceKey, m_run.sourceConnection);
+    if (source.isEmpty())
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("%1 has no row %2 on the source.").arg(table.view(), sourceKey.toString()));
+    return doStream(table, source.first().streamPath, destinationKey);
+}
+
 bool RecordedFileCopy::copyPairedStreams(const StreamFileTable& table, const QVariant& sourceParent,
                                          const QVariant& destinationParent)
 {
+    const QString parentColumn = QStringLiteral("ParentObjectId");
     Routine routine(moveTag("copyPairedStreams"), ErrorForm::Unbounded);
     bool copied = false;
     routine.run([&] {
-        QHash<QString, QVariant> source;
-        QHash<QString, QVariant> destination;
+        QHash<QString, StreamRow> source;
+        QHash<QString, StreamRow> destination;
         if (!routine.step([&] {
-                source = idsByAlias(table, sourceParent, m_run.sourceConnection);
-                destination = idsByAlias(table, destinationParent, m_run.destinationConnection);
+                source = byAlias(streamRows(table, parentColumn, sourceParent, m_run.sourceConnection));
+                destination = byAlias(streamRows(table, parentColumn, destinationParent, m_run.destinationConnection));
             }))
             return;
         copied = true;
@@ -121,18 +151,18 @@ bool RecordedFileCopy::copyPairedStreams(const StreamFileTable& table, const QVa
                                   LogLevel::Warning, routine.tag());
                 continue;
             }
-            copied = doStream(table, row.value(), match.value()) && copied;
+            copied = doStream(table, row->streamPath, match->key) && copied;
         }
     });
     return copied;
 }
 
-bool RecordedFileCopy::doStream(const StreamFileTable& table, const QVariant& sourceKey, const QVariant& destinationKey)
+bool RecordedFileCopy::doStream(const StreamFileTable& table, const QString& streamPath,
+                                const QVariant& destinationKey)
 {
     Routine routine(moveTag("doStream"), ErrorForm::Unbounded);
     bool copied = false;
     routine.run([&] {
-        const QString streamPath = getStreamFile(table, sourceKey.toString(), m_run.sourceConnection);
         if (streamPath.isEmpty()) {
             copied = true;
             return;

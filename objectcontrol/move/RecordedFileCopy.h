@@ -29,11 +29,15 @@ public:
     void removeNewFiles();
 
 private:
-    bool doStream(const StreamFileTable& table, const QVariant& sourceKey, const QVariant& destinationKey);
+    // The recording of the source's row of the key onto the destination's row of the
+    // key. A source row that cannot be read is raised.
+    bool copyOwnStream(const StreamFileTable& table, const QVariant& sourceKey, const QVariant& destinationKey);
     // The rows of the table under the source parent, matched with the destination
     // parent's rows by alias.
     bool copyPairedStreams(const StreamFileTable& table, const QVariant& sourceParent,
                            const QVariant& destinationParent);
+    // The recording (none for an empty path) onto the destination's row of the key.
+    bool doStream(const StreamFileTable& table, const QString& streamPath, const QVariant& destinationKey);
     void copyStream(const QString& streamPath);
 
     WizardRun& m_run;

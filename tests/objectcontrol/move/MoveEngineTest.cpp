@@ -294,6 +294,17 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
     const QString greetingFile = *streamFileLocalPath(talvo1, greeting);
     const QString voiceName =
         valueOf(source, QStringLiteral("SELECT StreamPath FROM Subscriber WHERE Alias = 'asmith'")).toString();
+    // The source's view of the greetings, with or without their recordings.
+    const auto defineGreetingView = [&](const char* streamPath) {
+        server::SqliteDatabase(databaseFileOf(talvo1), server::SqliteDatabase::OpenMode::Existing)
+            .executeScript(QStringLiteral("DROP VIEW vw_MessagingRule; CREATE VIEW vw_MessagingRule AS SELECT "
+                                          "MessagingRuleObjectId, ParentObjectId, Alias, %1 Action, ConversationName, "
+                                          "DestinationObjectId, DestinationObjectIdType, IgnoreDigits, PlayWhat, "
+                                          "RepromptDelay, Reprompts, RuleString, TimeExpires, PlayPleaseRecordPrompt, "
+                                          "Enabled FROM MessagingRule")
+                               .arg(QLatin1String(streamPath)));
+    };
+    QString publicListView;
     // Each case puts back what it broke.
     const struct {
         const char* name;
@@ -311,6 +322,8 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          "Copying caller input settings..."},
         {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
          [&] { QFile::rename(greetingFile + ".away", greetingFile); }, "Copying greetings..."},
+        {"the greetings' recordings cannot be read on the source", [&] { defineGreetingView(""); },
+         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings..."},
         {"a recording's path leads out of the share",
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
@@ -320,6 +333,43 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
          },
          "Copying voice name..."},
+        // More refusals than the list copy's error bound allows.
+        {"the private list's members are refused",
+         [&] {
+             for (int i = 0; i < 10; ++i)
+                 source.execute(QStringLiteral(
+                     "INSERT INTO PersonalDlistMember (ParentObjectId, ParentAlias, ParentObjectIdType, ObjectId, "
+                     "ObjectType, Uid, DisplayName, Alias) SELECT ParentObjectId, ParentAlias, ParentObjectIdType, "
+                     "ObjectId, ObjectType, Uid, 'Refused member', Alias FROM PersonalDlistMember "
+                     "WHERE ObjectId = ? AND DisplayName <> 'Refused member' AND ParentObjectId IN "
+                     "(SELECT PersonalDlistObjectId FROM PersonalDList WHERE ParentObjectId = ?)"),
+                                {idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("bjones")),
+                                 idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))});
+             server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
+                 .executeScript(QStringLiteral("CREATE TRIGGER refuse_members BEFORE INSERT ON PersonalDlistMember "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+         },
+         [&] {
+             source.execute(QStringLiteral("DELETE FROM PersonalDlistMember WHERE DisplayName = 'Refused member'"));
+             server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
+                 .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
+         },
+         "Copying private lists..."},
+        {"the destination's public lists cannot be read",
+         [&] {
+             server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
+             publicListView =
+                 server2.execute(QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = 'vw_DistributionList'"))
+                     .rows.first()
+                     .first()
+                     .toString();
+             server2.executeScript(QStringLiteral("DROP VIEW vw_DistributionList"));
+         },
+         [&] {
+             server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
+                 .executeScript(publicListView);
+         },
+         "Copying private lists..."},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
          "could not be removed from TALVO1: the source refused"},
