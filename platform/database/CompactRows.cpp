@@ -19,7 +19,7 @@ CompactRows::CompactRows(int columnCount) : m_columnCount(columnCount) {}
 
 int CompactRows::rowCount() const
 {
-    return m_columnCount > 0 ? static_cast<int>(m_cellCount / m_columnCount) : 0;
+    return m_columnCount > 0 ? static_cast<int>(cellCount() / m_columnCount) : 0;
 }
 
 QVariant CompactRows::value(int row, int column) const
@@ -152,7 +152,6 @@ CompactRows::Block& CompactRows::openBlock()
 void CompactRows::append(const Cell& cell)
 {
     openBlock().cells.append(cell);
-    ++m_cellCount;
 }
 
 void CompactRows::appendBuffered(Kind kind, QByteArrayView data)
@@ -161,7 +160,12 @@ void CompactRows::appendBuffered(Kind kind, QByteArrayView data)
     Block& block = openBlock();
     block.cells.append({kind, static_cast<quint32>(data.size()), block.buffer.size()});
     block.buffer.append(data);
-    ++m_cellCount;
+}
+
+// Every block but the last is full.
+qsizetype CompactRows::cellCount() const
+{
+    return m_blocks.isEmpty() ? 0 : (m_blocks.size() - 1) * cellsPerBlock + m_blocks.last().cells.size();
 }
 
 qsizetype CompactRows::cellIndex(int row, int column) const

@@ -71,11 +71,11 @@ private:
     Block& openBlock();
     void append(const Cell& cell);
     void appendBuffered(Kind kind, QByteArrayView data);
+    qsizetype cellCount() const;
     qsizetype cellIndex(int row, int column) const;
 
     int m_columnCount;
     QList<Block> m_blocks;
-    qsizetype m_cellCount = 0;
     QList<QVariant> m_kept;
 };
 

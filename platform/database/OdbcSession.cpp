@@ -104,14 +104,25 @@ Session::~Session()
     SQLDisconnect(connection());
 }
 
-ResultSet Session::execute(const QString& sql, const QList<QVariant>& values)
+template <typename Result>
+Result Session::run(const QString& sql, const QList<QVariant>& values)
 {
     m_diagnostics.clearMessages();
     Statement statement(connection(), m_diagnostics);
     for (const QVariant& value : values)
         statement.bindInput(value);
     statement.execute(sql);
-    return statement.readResults();
+    return statement.readResults<Result>();
+}
+
+ResultSet Session::execute(const QString& sql, const QList<QVariant>& values)
+{
+    return run<ResultSet>(sql, values);
+}
+
+CompactResult Session::executeCompact(const QString& sql, const QList<QVariant>& values)
+{
+    return run<CompactResult>(sql, values);
 }
 
 QList<ParameterInfo> Session::describeProcedure(const QString& name)
@@ -134,7 +145,7 @@ ProcedureResult Session::callProcedure(const QString& name, const QList<Argument
     statement.execute(call.text);
 
     ProcedureResult result;
-    result.result = statement.readResults();
+    result.result = statement.readResults<ResultSet>();
     for (int number = 1; number <= call.markers.size(); ++number) {
         const ParameterInfo& parameter = call.markers.at(number - 1).parameter;
         if (parameter.direction == ParameterDirection::ReturnValue)
@@ -244,7 +255,7 @@ ResultSet Session::catalog(const std::function<SQLRETURN(SQLHSTMT)>& call)
 {
     Statement statement(connection(), m_diagnostics);
     statement.check(call(statement.handle()));
-    return statement.readResults();
+    return statement.readResults<ResultSet>();
 }
 
 void Session::setAutoCommit(bool on)

@@ -23,6 +23,7 @@ public:
     ~Session() override;
 
     ResultSet execute(const QString& sql, const QList<QVariant>& values) override;
+    CompactResult executeCompact(const QString& sql, const QList<QVariant>& values) override;
     QList<ParameterInfo> describeProcedure(const QString& name) override;
     ProcedureResult callProcedure(const QString& name, const QList<ArgumentValue>& arguments) override;
     QStringList procedureNames() override;
@@ -36,6 +37,8 @@ public:
 
 private:
     SQLHDBC connection() const { return static_cast<SQLHDBC>(m_connection.get()); }
+    template <typename Result>
+    Result run(const QString& sql, const QList<QVariant>& values);
     // The procedure's declaration, asked of the server once per session.
     const QList<ParameterInfo>& declaration(const QString& name);
     // Rows of a catalog call made on a new statement.

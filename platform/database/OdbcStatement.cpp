@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 
 namespace talvo::db::odbc {
 namespace {
@@ -27,15 +28,16 @@ void Statement::execute(const QString& sql)
     check(SQLExecDirectW(handle(), wide(sql), SQLINTEGER(sql.size())));
 }
 
-ResultSet Statement::readResults()
+template <typename Result>
+Result Statement::readResults()
 {
-    ResultSet first;
+    Result first;
     for (;;) {
         SQLSMALLINT columns = 0;
         check(SQLNumResultCols(handle(), &columns));
         if (columns > 0 && !first.hasRows) {
             const int rowsAffected = first.rowsAffected;
-            first = readRows();
+            first = readRows<Result>();
             first.rowsAffected = rowsAffected;
         } else if (columns == 0) {
             SQLLEN changed = -1;
@@ -50,12 +52,9 @@ ResultSet Statement::readResults()
     }
 }
 
-ResultSet Statement::readRows()
+QList<ColumnInfo> Statement::describeColumns(SQLSMALLINT count)
 {
-    ResultSet result;
-    result.hasRows = true;
-    SQLSMALLINT count = 0;
-    check(SQLNumResultCols(handle(), &count));
+    QList<ColumnInfo> columns;
     for (SQLUSMALLINT column = 1; column <= count; ++column) {
         SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0;
@@ -65,20 +64,46 @@ ResultSet Statement::readRows()
         SQLSMALLINT nullable = 0;
         check(SQLDescribeColW(handle(), column, name, SQLSMALLINT(std::size(name)), &nameLength, &sqlType, &size,
                               &digits, &nullable));
-        result.columns.append({fromWide(name, std::min<qsizetype>(nameLength, std::size(name) - 1)),
-                               dataTypeOf(sqlType), int(std::min<SQLULEN>(size, SQLULEN(INT_MAX)))});
+        columns.append({fromWide(name, std::min<qsizetype>(nameLength, std::size(name) - 1)), dataTypeOf(sqlType),
+                        int(std::min<SQLULEN>(size, SQLULEN(INT_MAX)))});
     }
+    return columns;
+}
+
+template <typename Result>
+Result Statement::readRows()
+{
+    SQLSMALLINT count = 0;
+    check(SQLNumResultCols(handle(), &count));
+    Result result;
+    result.hasRows = true;
+    result.columns = describeColumns(count);
+    constexpr bool compact = std::is_same_v<Result, CompactResult>;
+    if constexpr (compact)
+        result.rows = CompactRows(count);
     for (;;) {
         const SQLRETURN fetched = SQLFetch(handle());
         if (fetched == SQL_NO_DATA)
             return result;
         check(fetched);
-        QList<QVariant> row;
-        row.reserve(count);
-        for (SQLUSMALLINT column = 1; column <= count; ++column)
-            row.append(readColumn(handle(), column, result.columns.at(column - 1).type, m_diagnostics));
-        result.rows.append(std::move(row));
+        const auto value = [&](SQLUSMALLINT column) {
+            return readColumn(handle(), column, result.columns.at(column - 1).type, m_diagnostics);
+        };
+        // Kept compactly, the values go into the rows as they are read.
+        if constexpr (compact) {
+            for (SQLUSMALLINT column = 1; column <= count; ++column)
+                result.rows.appendValue(value(column));
+        } else {
+            QList<QVariant> row;
+            row.reserve(count);
+            for (SQLUSMALLINT column = 1; column <= count; ++column)
+                row.append(value(column));
+            result.rows.append(std::move(row));
+        }
     }
 }
+
+template ResultSet Statement::readResults<ResultSet>();
+template CompactResult Statement::readResults<CompactResult>();
 
 } // namespace talvo::db::odbc

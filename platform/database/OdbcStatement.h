@@ -29,11 +29,15 @@ public:
 
     // The first result that has columns, read whole, and the count of rows the
     // statement changed; the other results are run through, so that a failure in
-    // them is seen and outputs are ready.
-    ResultSet readResults();
+    // them is seen and outputs are ready. The rows are kept as lists of values
+    // (ResultSet) or compactly (CompactResult).
+    template <typename Result>
+    Result readResults();
 
 private:
-    ResultSet readRows();
+    template <typename Result>
+    Result readRows();
+    QList<ColumnInfo> describeColumns(SQLSMALLINT count);
 
     Diagnostics& m_diagnostics;
     Handle m_handle;

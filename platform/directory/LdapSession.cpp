@@ -96,8 +96,10 @@ QByteArray cookieOf(LDAP* ldap, LDAPControl** controls)
         return {};
     ber_int_t estimate = 0;
     berval cookie{0, nullptr};
-    if (ldap_parse_pageresponse_control(ldap, pageResponse, &estimate, &cookie) != LDAP_SUCCESS)
-        return {};
+    // Read as no cookie, a reply that cannot be decoded would end the listing early.
+    const int parsed = ldap_parse_pageresponse_control(ldap, pageResponse, &estimate, &cookie);
+    if (parsed != LDAP_SUCCESS)
+        throw ldapFailure(parsed);
     const QByteArray bytes(cookie.bv_val, static_cast<qsizetype>(cookie.bv_len));
     ldap_memfree(cookie.bv_val);
     return bytes;
@@ -108,12 +110,20 @@ DirectoryEntry entryOf(LDAP* ldap, LDAPMessage* message)
     DirectoryEntry entry;
     BerElement* element = nullptr;
     berval text{0, nullptr};
-    if (ldap_get_dn_ber(ldap, message, &element, &text) != LDAP_SUCCESS)
-        return entry;
+    const int readName = ldap_get_dn_ber(ldap, message, &element, &text);
     const Ber owner(element);
+    if (readName != LDAP_SUCCESS)
+        throw ldapFailure(readName);
     entry.distinguishedName = QString::fromUtf8(text.bv_val, static_cast<qsizetype>(text.bv_len));
     berval* values = nullptr;
-    while (ldap_get_attribute_ber(ldap, message, element, &text, &values) == LDAP_SUCCESS && text.bv_val != nullptr) {
+    // The attributes end with an empty name; a failure to decode one must not end them
+    // as quietly.
+    for (;;) {
+        const int read = ldap_get_attribute_ber(ldap, message, element, &text, &values);
+        if (read != LDAP_SUCCESS)
+            throw ldapFailure(read);
+        if (text.bv_val == nullptr)
+            break;
         QList<QByteArray>& stored =
             entry.attributes[QString::fromUtf8(text.bv_val, static_cast<qsizetype>(text.bv_len)).toLower()];
         for (const berval* value = values; value != nullptr && value->bv_val != nullptr; ++value)
