@@ -32,6 +32,7 @@ constexpr int stepsIncomplete = 1302;
 constexpr int keptBySource = 1303;
 constexpr int notTakenBack = 1304;
 constexpr int sourceUnknown = 1305;
+constexpr int globalRowNotWritten = 1315;
 constexpr int syncIncomplete = 1306;
 constexpr int syncError = 1310;
 constexpr int syncTimedOut = 1311;
@@ -69,6 +70,7 @@ template <typename Function> void forEachObjectKey(Function&& function)
     function(K::Changed_Items);
     function(K::MoveFailure);
     function(K::DirectorySyncProblem);
+    function(K::SourceGlobalRowProblem);
 }
 
 // What one object of a run leaves behind from the object before.
@@ -129,7 +131,8 @@ public:
             break;
         }
 
-        recreateGlobalSubscriber(m_run);
+        if (!recreateGlobalSubscriber(m_run))
+            m_context.set(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
         waitForDirectorySync(destination);
         m_progress.updateStatus(myLoadString(subscriberWord) + QLatin1Char(' ') + m_context.value(K::Alias)
                                     + myLoadString(movedFrom) + source + myLoadString(toWord) + destination,

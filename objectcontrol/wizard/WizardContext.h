@@ -129,6 +129,8 @@ public:
     // How the destination's directory synchronisation of a moved subscriber did not end
     // well; absent when it did.
     static inline const ContextKey<QString> DirectorySyncProblem{"DirectorySyncProblem"};
+    // Why the source has no directory-wide row for a moved subscriber; absent when it has.
+    static inline const ContextKey<QString> SourceGlobalRowProblem{"SourceGlobalRowProblem"};
 
     // The report of one object of a run over several, in its record.
     static inline const ContextKey<std::shared_ptr<xml::XmlDocument>> xmldocReport{"xmldocReport"};

@@ -85,6 +85,9 @@
       <xsl:if test="@DirectorySync">
         <p class="note"><xsl:value-of select="@DirectorySync"/></p>
       </xsl:if>
+      <xsl:if test="@SourceGlobalRow">
+        <p class="note"><xsl:value-of select="@SourceGlobalRow"/></p>
+      </xsl:if>
       <xsl:if test="@Notes">
         <p class="note"><xsl:value-of select="@Notes"/></p>
       </xsl:if>

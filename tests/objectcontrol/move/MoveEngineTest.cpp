@@ -445,6 +445,26 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
     changeWriter.reset();
 }
 
+// The subscriber is whole on the destination; the source's missing directory-wide row
+// is told in the report, not hidden in the log.
+TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowIsReported)
+{
+    server::SqliteDatabase(databaseFileOf(talvo1), server::SqliteDatabase::OpenMode::Existing)
+        .executeScript(QStringLiteral("CREATE TRIGGER refuse_global BEFORE INSERT ON GlobalSubscriber "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    prepare(QStringLiteral("asmith"));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 1);
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    const xml::XmlNode report = run.reportDocument->documentElement();
+    EXPECT_TRUE(report.attribute(QStringLiteral("Failure")).isEmpty());
+    EXPECT_EQ(report.attribute(QStringLiteral("SourceGlobalRow")),
+              QStringLiteral("The subscriber was moved, but its directory-wide row could not be written on TALVO1; "
+                             "see the log file for the reason."));
+}
+
 // Three subscribers, of which TALVO2 cannot take the second: it already has its
 // extension.
 TEST_F(MoveEngineTest, ARunOverSeveralGoesOnPastASubscriberThatStaysOnTheSource)
