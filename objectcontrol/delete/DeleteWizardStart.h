@@ -1,13 +1,11 @@
 #pragma once
 
 #include "objectcontrol/interface/MarroTVC.h"
-#include "objectcontrol/wizard/WizardPageLists.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace talvo::objectcontrol {

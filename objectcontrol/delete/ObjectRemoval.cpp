@@ -30,27 +30,10 @@ bool removedByForce(qint32 subscriberType)
     return false;
 }
 
-// The object's row on the server, looked up as the wizard's start looked it up.
-db::Recordset lookUp(qint32 type, const QString& id, const db::Connection& conn)
-{
-    switch (type) {
-    case objecttypeSubscriber:
-        return getSubscriber(id, conn);
-    case objecttypeCallHandler:
-        return getCallHandler(id, conn);
-    case objecttypeInterviewHandler:
-        return getInterviewHandler(id, conn);
-    case objecttypeDirectoryHandler:
-        return getDirectoryHandler(id, conn);
-    default:
-        return {};
-    }
-}
-
 // Raised when it cannot be told.
 bool serverHolds(qint32 type, const QString& id, const db::Connection& conn)
 {
-    const db::Recordset rows = lookUp(type, id, conn);
+    const db::Recordset rows = getObjectRow(type, id, conn);
     if (rows.state() != db::ObjectState::Open)
         raiseFailure(unspecifiedFailureNumber, QStringLiteral("The object %1 could not be looked up.").arg(id));
     return !rows.eof();

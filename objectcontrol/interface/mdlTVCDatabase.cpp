@@ -249,6 +249,22 @@ db::Recordset getDirectoryHandler(const QString& directoryHandlerObjectId, const
                       directoryHandlerObjectId, conn);
 }
 
+db::Recordset getObjectRow(qint32 objectType, const QString& objectId, const db::Connection& conn)
+{
+    switch (objectType) {
+    case MarroTVC::objecttypeSubscriber:
+        return getSubscriber(objectId, conn);
+    case MarroTVC::objecttypeCallHandler:
+        return getCallHandler(objectId, conn);
+    case MarroTVC::objecttypeInterviewHandler:
+        return getInterviewHandler(objectId, conn);
+    case MarroTVC::objecttypeDirectoryHandler:
+        return getDirectoryHandler(objectId, conn);
+    default:
+        return {};
+    }
+}
+
 db::Recordset getGlobalLocationObject(const QString& locationObjectId, const db::Connection& conn)
 {
     return lookUpRows("getGlobalLocationObject", ErrorForm::Bounded, Tracing::Traced,

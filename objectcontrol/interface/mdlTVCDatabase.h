@@ -34,6 +34,9 @@ db::Recordset getInterviewHandler(const QString& interviewHandlerObjectId, const
 db::Recordset getDistributionList(const QString& listObjectId, const db::Connection& conn);
 db::Recordset getDirectoryHandler(const QString& directoryHandlerObjectId, const db::Connection& conn);
 db::Recordset getGlobalLocationObject(const QString& locationObjectId, const db::Connection& conn);
+// The row of a subscriber, call handler, interview handler or directory handler by its
+// object id, through the look-up of its type; closed, without a query, for another type.
+db::Recordset getObjectRow(qint32 objectType, const QString& objectId, const db::Connection& conn);
 
 // The subscriber's directory id; empty when there is none.
 QString getSubscribersDirectoryId(const QString& subscriberObjectId, const db::Connection& conn, bool global);

@@ -17,13 +17,9 @@ PickRequest PickRequest::inRun(const WizardRun& run, MarroTVC::enumObjectType se
     PickRequest request;
     request.searchType = searchType;
     request.server = server;
-    if (run.multipleObjects()) {
-        for (const WizardContext& record : run.objectRecords)
-            if (record.holds(WizardKeys::ObjectId))
-                request.excludedIds.append(record.value(WizardKeys::ObjectId));
-    } else if (run.context.holds(WizardKeys::ObjectId)) {
-        request.excludedIds.append(run.context.value(WizardKeys::ObjectId));
-    }
+    for (const WizardContext* object : run.objects())
+        if (object->holds(WizardKeys::ObjectId))
+            request.excludedIds.append(object->value(WizardKeys::ObjectId));
     return request;
 }
 

@@ -1,6 +1,5 @@
 #include "objectcontrol/pages/OwnersRecipientsPage.h"
 
-#include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
 #include "objectcontrol/pages/ObjectPicker.h"
 #include "objectcontrol/wizard/WizardRun.h"
@@ -87,31 +86,27 @@ void OwnersRecipientsPage::checkNext()
 
 void OwnersRecipientsPage::chooseType(Role role, qint32 objectType)
 {
-    Routine routine(tag(role == Role::Owner ? QStringLiteral("optionOwnerType_Click")
-                                            : QStringLiteral("optionRecipientType_Click")),
-                    ErrorForm::Unbounded);
-    choiceOf(role).chooseType(objectType);
-    checkNext();
-    emit changed();
+    runHandler(role == Role::Owner ? "optionOwnerType_Click" : "optionRecipientType_Click", [&] {
+        choiceOf(role).chooseType(objectType);
+        checkNext();
+        emit changed();
+    });
 }
 
 void OwnersRecipientsPage::selectObject(Role role)
 {
-    Routine routine(tag(role == Role::Owner ? QStringLiteral("cmdSelectOwner_Click")
-                                            : QStringLiteral("cmdSelectRecipient_Click")),
-                    ErrorForm::Unbounded);
-    RoleChoice& choice = choiceOf(role);
-    routine.run([&] {
-        routine.step([&] {
+    runHandler(role == Role::Owner ? "cmdSelectOwner_Click" : "cmdSelectRecipient_Click", [&] {
+        RoleChoice& choice = choiceOf(role);
+        step([&] {
             PickRequest request = PickRequest::inRun(run(), MarroTVC::enumObjectType(choice.objectType()),
                                                      run().sourceConnection);
             request.offerConversation = false;
             if (const std::optional<PickedObject> picked = pickObject(request))
                 choice.take(*picked);
         });
+        checkNext();
+        emit changed();
     });
-    checkNext();
-    emit changed();
 }
 
 void OwnersRecipientsPage::onNext()

@@ -17,9 +17,7 @@ DestinationListDialog::DestinationListDialog(DestinationListPage& page) : Wizard
 {
     const DestinationList& list = page.list();
     m_header = new HeaderBand(this);
-    lblGuidance = new QLabel(this);
-    lblGuidance->setObjectName(QStringLiteral("lblGuidance"));
-    lblGuidance->setWordWrap(true);
+    lblGuidance = plainTextLabel(this, "lblGuidance");
     // The page offers one way: an object the destination has.
     m_option = new QRadioButton(this);
     m_option->setObjectName(list.optionControl);
@@ -27,9 +25,7 @@ DestinationListDialog::DestinationListDialog(DestinationListPage& page) : Wizard
     m_list = new QComboBox(this);
     m_list->setObjectName(list.listControl);
     m_list->setMinimumWidth(220);
-    m_note = new QLabel(this);
-    m_note->setObjectName(QStringLiteral("lblListNote"));
-    m_note->setWordWrap(true);
+    m_note = plainTextLabel(this, "lblListNote");
 
     auto* choice = new QHBoxLayout;
     choice->addWidget(m_option);

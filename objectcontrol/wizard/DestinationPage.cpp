@@ -187,16 +187,6 @@ void DestinationPage::checkNext()
     setNextEnabled(m_selected >= 0);
 }
 
-QList<const WizardContext*> DestinationPage::objectsToMove() const
-{
-    if (!run().multipleObjects())
-        return {&run().context};
-    QList<const WizardContext*> objects;
-    for (const WizardContext& record : std::as_const(run().objectRecords))
-        objects.append(&record);
-    return objects;
-}
-
 QStringList DestinationPage::supportRefusals(const Entry& destination) const
 {
     const QString source = run().context.value(K::SourceSystem);
@@ -204,7 +194,7 @@ QStringList DestinationPage::supportRefusals(const Entry& destination) const
     // Objects alike in what the check asks about get one answer.
     std::map<std::tuple<qint32, QString, qint32>, qint16> answers;
     QStringList refusals;
-    for (const WizardContext* object : objectsToMove()) {
+    for (const WizardContext* object : run().objects()) {
         tSupportInformation question;
         question.nActionToPerform = actionmove;
         question.strTalvoServer = destination.server;
@@ -232,7 +222,7 @@ QStringList DestinationPage::schemaRefusals(const SchemaVersions& versions)
     }
     checkSchemaCompatibility(run().context, versions);
     QStringList refusals;
-    for (const WizardContext* object : objectsToMove()) {
+    for (const WizardContext* object : run().objects()) {
         const QString refusal = schemaRefusal(versions, object->value(K::SubscriberLegacyMailbox));
         if (!refusal.isEmpty())
             refusals += namedFor(*object, {refusal}, true);

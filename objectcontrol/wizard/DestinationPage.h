@@ -54,9 +54,6 @@ protected:
 
 private:
     void addDestinationServers(const QString& dialingDomain, qint32 subscriberType);
-    // The objects whose move the destination must take: the run's one object, or every
-    // record of a run over several.
-    QList<const WizardContext*> objectsToMove() const;
     QStringList supportRefusals(const Entry& destination) const;
     QStringList schemaRefusals(const SchemaVersions& versions);
     void checkNext();

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -15,14 +16,6 @@ QLabel* picture(QWidget* parent, const char* objectName, const char* gradient)
     label->setObjectName(QLatin1String(objectName));
     label->setStyleSheet(QLatin1String(gradient));
     return label;
-}
-
-void paintWhite(QWidget& widget)
-{
-    widget.setAutoFillBackground(true);
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    widget.setPalette(palette);
 }
 
 QFont boldFont(const QFont& base, int pointSize)
@@ -50,6 +43,26 @@ void showPlainText(QPlainTextEdit& box, const QString& text)
 {
     if (box.toPlainText() != text)
         box.setPlainText(text);
+}
+
+void showListItems(QListWidget& list, const QStringList& items)
+{
+    QStringList shown;
+    for (int row = 0; row < list.count(); ++row)
+        shown.append(list.item(row)->text());
+    if (shown == items)
+        return;
+    const QSignalBlocker blocker(list);
+    list.clear();
+    list.addItems(items);
+}
+
+void paintWhite(QWidget& widget)
+{
+    widget.setAutoFillBackground(true);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    widget.setPalette(palette);
 }
 
 SidePanelBody::SidePanelBody(QWidget* parent) : QWidget(parent)

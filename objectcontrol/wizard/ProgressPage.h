@@ -27,7 +27,6 @@ public:
     const QString& status() const { return m_status; }
     int progressValue() const { return m_value; }
     int progressMaximum() const { return m_maximum; }
-    bool engineRunning() const { return m_engineRunning; }
 
     void updateStatus(const QString& strStatus, bool fIncrementProgress,
                       std::optional<int> vMaxProgress = std::nullopt) override;

@@ -11,20 +11,12 @@ namespace {
 using namespace MarroTVC;
 using K = WizardKeys;
 
+// A subscriber is found by its directory id, whatever id comes with it.
 db::Recordset rowOf(const RequestedObject& object, const db::Connection& connection)
 {
-    switch (object.type) {
-    case objecttypeSubscriber:
+    if (object.type == objecttypeSubscriber)
         return getSubscriberByDirectoryId(object.directoryId, connection, false);
-    case objecttypeCallHandler:
-        return getCallHandler(object.id, connection);
-    case objecttypeInterviewHandler:
-        return getInterviewHandler(object.id, connection);
-    case objecttypeDirectoryHandler:
-        return getDirectoryHandler(object.id, connection);
-    default:
-        return {};
-    }
+    return getObjectRow(object.type, object.id, connection);
 }
 
 template <typename T>

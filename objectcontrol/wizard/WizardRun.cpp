@@ -18,6 +18,16 @@ const WizardContext& WizardRun::firstObject() const
     return m_multipleObjects ? objectRecords.first() : context;
 }
 
+QList<const WizardContext*> WizardRun::objects() const
+{
+    if (!m_multipleObjects)
+        return {&context};
+    QList<const WizardContext*> records;
+    for (const WizardContext& record : objectRecords)
+        records.append(&record);
+    return records;
+}
+
 const ContextKey<classTVC>& WizardRun::decisionKey(DecisionTopic topic) const
 {
     const WizardSide side = m_pages.decisionSide();
@@ -33,11 +43,6 @@ const ContextKey<classTVC>& WizardRun::decisionKey(DecisionTopic topic) const
 void WizardRun::storeDecision(DecisionTopic topic, const classTVC& decision)
 {
     context.set(decisionKey(topic), decision);
-}
-
-classTVC WizardRun::storedDecision(DecisionTopic topic) const
-{
-    return context.value(decisionKey(topic));
 }
 
 } // namespace talvo::objectcontrol

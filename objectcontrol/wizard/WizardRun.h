@@ -48,6 +48,9 @@ public:
     QList<WizardContext> objectRecords{WizardContext()};
     // The keys of the run's object, or of the first object of a run over several.
     const WizardContext& firstObject() const;
+    // The keys of each of the run's objects: the context in a single run, the records in
+    // a run over several.
+    QList<const WizardContext*> objects() const;
 
     // The run was cancelled, or its object was not found at the start.
     bool cancelled = false;
@@ -72,9 +75,6 @@ public:
     // Files a page's decision under its topic's key for the side of the state shown,
     // replacing an earlier one. A topic that side does not decide is raised.
     void storeDecision(DecisionTopic topic, const classTVC& decision);
-    // The decision filed for the topic on the side of the state shown; the default
-    // (no action) when there is none.
-    classTVC storedDecision(DecisionTopic topic) const;
 
 private:
     const ContextKey<classTVC>& decisionKey(DecisionTopic topic) const;

@@ -1,6 +1,7 @@
 #include "objectcontrol/wizard/dlgWarning.h"
 
 #include "common/localize/Localize.h"
+#include "objectcontrol/wizard/PagePanels.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -13,25 +14,17 @@ namespace {
 constexpr int warningCaption = 1160;
 constexpr int okCaption = 1090;
 
-QLabel* plainLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    // Names from a server are shown as they are, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 } // namespace
 
 dlgWarning::dlgWarning(RoutingRuleWarning warning, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_warning(std::move(warning))
 {
     setObjectName(QStringLiteral("dlgWarning"));
-    lblWarning = plainLabel(this, "lblWarning", RoutingRuleWarning::warningText());
-    lblRules = plainLabel(this, "lblRules", m_warning.rulesText());
+    // Names from a server are shown as they are, never as markup.
+    lblWarning = plainTextLabel(this, "lblWarning");
+    lblWarning->setText(RoutingRuleWarning::warningText());
+    lblRules = plainTextLabel(this, "lblRules");
+    lblRules->setText(m_warning.rulesText());
     QFont linkFont = lblRules->font();
     linkFont.setUnderline(true);
     lblRules->setFont(linkFont);

@@ -33,10 +33,7 @@ frmFinished::frmFinished(FinishedPage& page)
     txtChangesMade->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     auto* panel = new QWidget(this);
-    panel->setAutoFillBackground(true);
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(white);
+    paintWhite(*panel);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(9, 9, 9, 9);
     for (QWidget* control : {static_cast<QWidget*>(lblFinished), static_cast<QWidget*>(lblBody),

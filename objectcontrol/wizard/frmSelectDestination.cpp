@@ -61,15 +61,9 @@ void frmSelectDestination::showEntries()
     QStringList texts;
     for (const DestinationPage::Entry& entry : m_destination.entries())
         texts.append(entry.text());
-    QStringList shown;
-    for (int row = 0; row < lstDestinationSystems->count(); ++row)
-        shown.append(lstDestinationSystems->item(row)->text());
-    // Filling the list and showing the page's choice is no choice of the administrator's.
+    showListItems(*lstDestinationSystems, texts);
+    // Showing the page's choice is no choice of the administrator's.
     const QSignalBlocker blocker(lstDestinationSystems);
-    if (shown != texts) {
-        lstDestinationSystems->clear();
-        lstDestinationSystems->addItems(texts);
-    }
     lstDestinationSystems->setCurrentRow(m_destination.selectedIndex());
 }
 

@@ -47,13 +47,7 @@ void frmTVCProgress::showPage()
 {
     WizardPageDialog::showPage();
     m_header->setTexts(m_progress.title(), m_progress.description());
-    QStringList shown;
-    for (int row = 0; row < lstActions->count(); ++row)
-        shown.append(lstActions->item(row)->text());
-    if (shown != m_progress.actions()) {
-        lstActions->clear();
-        lstActions->addItems(m_progress.actions());
-    }
+    showListItems(*lstActions, m_progress.actions());
     showProgress();
 }
 

@@ -1,12 +1,11 @@
 #include "common/splash/frmSplash.h"
-#include "objectcontrol/wizard/WizardPageDialog.h"
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "platform/EventPump.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/objectcontrol/delete/DeleteFixture.h"
+#include "tests/objectcontrol/wizard/WindowControls.h"
 #include "tests/rostavia/mainwindow/Screenshot.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,24 +88,6 @@ protected:
         for (const platform::MessageBoxRequest& request : platform::MessageBoxService::takeShown())
             texts.append(request.text);
         return texts;
-    }
-
-    // The page's window, shown and painted.
-    static std::unique_ptr<WizardPageDialog> windowOf(WizardPage& page)
-    {
-        std::unique_ptr<WizardPageDialog> window = page.makeView();
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
-    template <typename Control>
-    static Control& child(QWidget& window, const char* name)
-    {
-        auto* found = window.findChild<Control*>(QLatin1String(name));
-        if (found == nullptr)
-            throw std::runtime_error(std::string("no control ") + name);
-        return *found;
     }
 
     TalvoObjectControl control;
@@ -311,12 +292,12 @@ TEST_F(DeleteWizardTest, TheWindowsOfARunOverSeveralShowItsProgressAndWhatWasNot
     int bar = 0;
     QString changesMade;
     HeadlessPresenter presenter(administrator([&](WizardRun&) {
-        const auto progressWindow = windowOf(*progress);
-        status = child<QLineEdit>(*progressWindow, "txtStatus").text();
-        bar = child<QProgressBar>(*progressWindow, "pgbarOverall").value();
+        const auto progressWindow = shownWindowOf(*progress);
+        status = test::control<QLineEdit>(*progressWindow, "txtStatus").text();
+        bar = test::control<QProgressBar>(*progressWindow, "pgbarOverall").value();
         EXPECT_TRUE(rostavia::test::saveScreenshot(*progressWindow, QStringLiteral("delete_progress")));
-        const auto finishedWindow = windowOf(*finished);
-        changesMade = child<QPlainTextEdit>(*finishedWindow, "txtChangesMade").toPlainText();
+        const auto finishedWindow = shownWindowOf(*finished);
+        changesMade = test::control<QPlainTextEdit>(*finishedWindow, "txtChangesMade").toPlainText();
         EXPECT_TRUE(rostavia::test::saveScreenshot(*finishedWindow, QStringLiteral("delete_finished_with_failure")));
     }));
 

@@ -64,15 +64,6 @@ protected:
         pages.start();
     }
 
-    // The page's window, shown and painted.
-    std::unique_ptr<WizardPageDialog> windowOf(WizardPage& page)
-    {
-        std::unique_ptr<WizardPageDialog> window = page.makeView();
-        window->show();
-        QApplication::processEvents();
-        return window;
-    }
-
     std::shared_ptr<EngineDouble> engine = std::make_shared<EngineDouble>();
     WizardRun run{actionmove, false};
     std::shared_ptr<WelcomePage> welcome = makePage<frmWelcome>(run);
@@ -84,7 +75,7 @@ protected:
 
 TEST_F(PageWindowsTest, TheWelcomePageShowsThePassedChecksAndOpensNext)
 {
-    auto window = windowOf(*welcome);
+    auto window = shownWindowOf(*welcome);
     EXPECT_FALSE(control<QPushButton>(*window, "cmdNext").isEnabled());
     welcome->runPreChecks();
 
@@ -103,7 +94,7 @@ TEST_F(PageWindowsTest, TheDestinationPageListsTheLocationsOfOtherServersAndSays
 {
     welcome->runPreChecks();
     welcome->next();
-    auto window = windowOf(*destination);
+    auto window = shownWindowOf(*destination);
     QListWidget& list = control<QListWidget>(*window, "lstDestinationSystems");
     EXPECT_EQ(rowsOf(list), QStringList{"TALVO2 [TALVO2 Primary]"});
     EXPECT_EQ(control<QLabel>(*window, "lblTitle").text(), QStringLiteral("Select the destination system."));
@@ -130,7 +121,7 @@ TEST_F(PageWindowsTest, TheProgressPageListsThePendingActionsAndFollowsTheEngine
     run.context.set(K::SourceSystem_CallerInput,
                     decisionOf(actionSendCallerTo, QStringLiteral("Operator"), 3, {}, QStringLiteral("PHTransfer")));
     nextUntil(run, 4);
-    auto window = windowOf(*progress);
+    auto window = shownWindowOf(*progress);
     progress->updateStatus(QStringLiteral("Copying greetings for Alice Smith"), false, 16);
     for (int step = 0; step < 6; ++step)
         progress->updateStatus(QStringLiteral("Copying greetings for Alice Smith"), true);
@@ -151,7 +142,7 @@ TEST_F(PageWindowsTest, TheFinishedPageSumsUpTheRunAndOnlyFinishes)
     run.context.set(K::DestinationSystem, talvo2);
     run.context.set(K::SourceSystem_AfterMessage, decisionOf(actionHangup));
     nextUntil(run, 5);
-    auto window = windowOf(*finished);
+    auto window = shownWindowOf(*finished);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Move Object Wizard Finished"));
     EXPECT_EQ(control<QLabel>(*window, "lblFinished").text(), QStringLiteral("You finished the move object wizard."));
@@ -171,7 +162,7 @@ TEST_F(PageWindowsTest, TheFinishedPageSumsUpTheRunAndOnlyFinishes)
 
 TEST_F(PageWindowsTest, TheTransitionPageTakesTheRunsTextsWhenShownAndItsCaptionsOnALanguageSwitch)
 {
-    auto window = windowOf(*transition);
+    auto window = shownWindowOf(*transition);
     EXPECT_EQ(control<QLabel>(*window, "lblBody").text(), QStringLiteral("Description body goes here."));
     nextUntil(run, 2);
     EXPECT_EQ(control<QLabel>(*window, "lblWelcome").text(),

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "objectcontrol/wizard/WizardPageDialog.h"
+
+#include <QApplication>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +20,15 @@ Control& control(const QWidget& window, const char* name)
     if (found == nullptr)
         throw std::runtime_error(std::string("no control ") + name);
     return *found;
+}
+
+// The page's window, shown and painted.
+inline std::unique_ptr<WizardPageDialog> shownWindowOf(WizardPage& page)
+{
+    std::unique_ptr<WizardPageDialog> window = page.makeView();
+    window->show();
+    QApplication::processEvents();
+    return window;
 }
 
 } // namespace talvo::objectcontrol::test
