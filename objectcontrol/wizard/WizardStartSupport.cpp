@@ -26,6 +26,16 @@ bool setupStates(WizardRun& run, const WizardStartPlan& plan)
     return built;
 }
 
+// Opens the source server's database for the run; when it cannot be opened the
+// administrator is told, ending with the text numbered nothingDoneText.
+bool openSourceServer(WizardRun& run, const QString& server, int nothingDoneText, const QString& routineTag)
+{
+    if (openTalvoDB(run.sourceConnection, server))
+        return true;
+    tellStartFailure(myLoadString(errorConnectingTo) + server + myLoadString(nothingDoneText), routineTag);
+    return false;
+}
+
 } // namespace
 
 void tellStartFailure(const QString& text, const QString& routineTag)
@@ -38,13 +48,6 @@ void tellStartFailure(const QString& text, const QString& routineTag)
     platform::MessageBoxService::ask(request);
 }
 
-bool openSourceServer(WizardRun& run, const QString& server, int nothingDoneText, const QString& routineTag)
-{
-    if (openTalvoDB(run.sourceConnection, server))
-        return true;
-    tellStartFailure(myLoadString(errorConnectingTo) + server + myLoadString(nothingDoneText), routineTag);
-    return false;
-}
 
 void startWizardForObject(WizardRun& run, const WizardStartPlan& plan, const QString& server,
                           const RequestedObject& object)

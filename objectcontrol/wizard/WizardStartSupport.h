@@ -16,10 +16,6 @@ class WizardRun;
 // Logs why a wizard could not start and tells the administrator.
 void tellStartFailure(const QString& text, const QString& routineTag);
 
-// Opens the source server's database for the run; when it cannot be opened the
-// administrator is told, ending with the text numbered nothingDoneText.
-bool openSourceServer(WizardRun& run, const QString& server, int nothingDoneText, const QString& routineTag);
-
 // What sets one wizard's start routines apart from the other's.
 struct WizardStartPlan {
     // The log tags of the start for one object, for several and of the page list's build.
