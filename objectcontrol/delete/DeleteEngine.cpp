@@ -139,8 +139,7 @@ QString failureLine(const WizardContext& context, const QString& failure)
 
 } // namespace
 
-DeleteOutcome deleteObject(WizardRun& run, ProgressReporter*, bool directorySync,
-                           std::shared_ptr<xml::XmlDocument>& report)
+DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report)
 {
     // Without an error limit: leaving half-way could leave the transaction open.
     Routine routine(deleteObjectTag, ErrorForm::Unbounded);
@@ -194,7 +193,7 @@ EngineResult deleteObjectsMultiple(WizardRun& run, ProgressReporter& progress)
             }, 2);
 
             std::shared_ptr<xml::XmlDocument> report;
-            const DeleteOutcome outcome = deleteObject(run, &progress, true, report);
+            const DeleteOutcome outcome = deleteObject(run, true, report);
             if (!outcome.deleted)
                 run.failedObjects.insert(index, failureLine(context, outcome.failure));
             routine.step([&] { progress.updateStatus(objectDoneText(context, outcome.deleted), true); }, 3);
@@ -211,10 +210,10 @@ EngineResult deleteObjectsMultiple(WizardRun& run, ProgressReporter& progress)
     return {};
 }
 
-EngineResult DeleteEngine::processObject(WizardRun& run, ProgressReporter& progress)
+EngineResult DeleteEngine::processObject(WizardRun& run, ProgressReporter&)
 {
     std::shared_ptr<xml::XmlDocument> report;
-    const DeleteOutcome outcome = deleteObject(run, &progress, true, report);
+    const DeleteOutcome outcome = deleteObject(run, true, report);
     if (!outcome.deleted)
         run.failedObjects.insert(0, failureLine(run.context, outcome.failure));
     return {};

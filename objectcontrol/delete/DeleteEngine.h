@@ -48,10 +48,8 @@ struct DeleteOutcome {
 // other than subscriber, call, interview or directory handler fails with nothing done
 // and no report made.
 //
-// progress is not used for one object and may be null. The source connection must be
-// open and hold no transaction of the caller's.
-DeleteOutcome deleteObject(WizardRun& run, ProgressReporter* progress, bool directorySync,
-                           std::shared_ptr<xml::XmlDocument>& report);
+// The source connection must be open and hold no transaction of the caller's.
+DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report);
 
 // Deletes every object of a run over several, in the order of run.objectRecords, each as
 // deleteObject does with directory synchronisation, after taking the record's keys into

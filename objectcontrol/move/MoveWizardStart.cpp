@@ -33,9 +33,9 @@ WizardStartPlan movePlan(const MoveWizardParts& parts)
 
 const MoveWizardParts& moveWizardParts()
 {
-    static const MoveWizardParts parts{&setupMoveStates, [](WizardRun& run, ProgressReporter& progress) {
+    static const MoveWizardParts parts{&setupMoveStates, [](WizardRun& run, ProgressReporter&) {
                                            std::shared_ptr<xml::XmlDocument> report;
-                                           const DeleteOutcome outcome = deleteObject(run, &progress, false, report);
+                                           const DeleteOutcome outcome = deleteObject(run, false, report);
                                            return outcome.deleted ? QString() : outcome.failure;
                                        }};
     return parts;

@@ -23,7 +23,7 @@ class DeleteEngineTest : public DeleteFixture {
 protected:
     DeleteOutcome remove(WizardRun& run, bool directorySync = true)
     {
-        return deleteObject(run, nullptr, directorySync, report);
+        return deleteObject(run, directorySync, report);
     }
 
     QString administratorOf(ObjectKind kind, const char* alias)

@@ -18,7 +18,7 @@ protected:
         server::ServerControls::forServer(talvo1).reset();
         const auto run = runFor(kind, alias, decisions);
         std::shared_ptr<xml::XmlDocument> report;
-        EXPECT_TRUE(deleteObject(*run, nullptr, directorySync, report).deleted) << label;
+        EXPECT_TRUE(deleteObject(*run, directorySync, report).deleted) << label;
         calls.insert(QLatin1String(label), server::ServerControls::forServer(talvo1).journal());
         tickets.insert(QLatin1String(label), run->context.value(K::DirectorySyncTicket_Delete));
     }
