@@ -67,9 +67,9 @@ QStringList nodeSerialNumbersOf(const db::Connection& importServer)
                     Tracing::Untraced);
     routine.run([&] {
         routine.step([&] {
-            for (db::Recordset rows = readRows(QStringLiteral("SELECT DISTINCT RemoteNodeId FROM vw_subscriber_global "
-                                                              "WHERE RemoteNodeId IS NOT NULL ORDER BY RemoteNodeId"),
-                                               importServer);
+            for (db::Recordset rows =
+                     importServer.execute(QStringLiteral("SELECT DISTINCT RemoteNodeId FROM vw_subscriber_global "
+                                                         "WHERE RemoteNodeId IS NOT NULL ORDER BY RemoteNodeId"));
                  !rows.eof(); rows.moveNext())
                 numbers.append(rows.fields().item(0).value().toString());
         });

@@ -117,7 +117,7 @@ std::optional<ObjectInfo> getObjectInfo(int objectType, const QVariant& objectId
     bool read = false;
     routine.run([&] {
         read = routine.step([&] {
-            const db::Recordset rows = readRows(sql, conn, {objectId});
+            const db::Recordset rows = conn.execute(sql, {objectId});
             if (rows.eof())
                 return;
             const db::Fields fields = rows.fields();
@@ -226,7 +226,9 @@ private:
     // back to its first row.
     db::Recordset findRows(const QString& sql)
     {
-        db::Recordset rows = readRows(sql, m_conn, {m_extension}, db::CursorType::Static);
+        // Static: the dump reads the rows before the caller does.
+        db::Recordset rows;
+        rows.open(sql, m_conn, db::CursorType::Static, db::LockType::ReadOnly, {m_extension});
         RecordsetDump dump(rows);
         oLog().dumpRecordsets(&dump, checkName);
         return rows;
@@ -292,9 +294,9 @@ ConflictCheck verifyUniqueLegacyMailboxNodeId(const QString& legacyMailbox, cons
     routine.run([&] {
         check.complete = routine.step(
             [&] {
-                const db::Recordset rows = readRows(QStringLiteral("SELECT DisplayName FROM vw_Subscriber_Global "
-                                                                   "WHERE LegacyMailbox = ? AND RemoteNodeId = ?"),
-                                                    conn, {legacyMailbox, nodeSerialNumber});
+                const db::Recordset rows = conn.execute(QStringLiteral("SELECT DisplayName FROM vw_Subscriber_Global "
+                                                                       "WHERE LegacyMailbox = ? AND RemoteNodeId = ?"),
+                                                        {legacyMailbox, nodeSerialNumber});
                 if (!rows.eof())
                     check.holders.append(rows.fields().item(QStringLiteral("DisplayName")).value().toString());
             },

@@ -47,9 +47,9 @@ bool doublecheckDirectorySync(const QString& subscriberObjectId, const db::Conne
     routine.run([&] {
         routine.step(
             [&] {
-                linked = !readRows(QStringLiteral("SELECT 1 FROM Subscriber WHERE SubscriberObjectId = ? "
-                                                  "AND DirectoryId IS NOT NULL"),
-                                   conn, {subscriberObjectId})
+                linked = !conn.execute(QStringLiteral("SELECT 1 FROM Subscriber WHERE SubscriberObjectId = ? "
+                                                      "AND DirectoryId IS NOT NULL"),
+                                       {subscriberObjectId})
                               .eof();
             },
             2);

@@ -25,7 +25,7 @@ bool isOpenTo(const db::Connection& conn, const QString& serverName)
 bool hasBridgeSchema(const db::Connection& conn)
 {
     const db::Recordset rows =
-        readRows(QStringLiteral("SELECT SchemaMajorVersion, SchemaMinorVersion FROM Servers"), conn);
+        conn.execute(QStringLiteral("SELECT SchemaMajorVersion, SchemaMinorVersion FROM Servers"));
     if (rows.eof())
         return false;
     const QVariant major = rows.fields().item(QStringLiteral("SchemaMajorVersion")).value();
@@ -37,7 +37,7 @@ bool hasBridgeSchema(const db::Connection& conn)
 
 bool hasRemoteNodes(const db::Connection& conn)
 {
-    return !readRows(QStringLiteral("SELECT 1 FROM vw_Subscriber_Global WHERE RemoteNodeId IS NOT NULL"), conn).eof();
+    return !conn.execute(QStringLiteral("SELECT 1 FROM vw_Subscriber_Global WHERE RemoteNodeId IS NOT NULL")).eof();
 }
 
 } // namespace
@@ -93,7 +93,7 @@ TemplateList getTemplates(const db::Connection& conn)
     routine.run([&] {
         routine.step([&] {
             db::Recordset rows =
-                readRows(QStringLiteral("SELECT TextName, Alias, COSObjectId from vw_SubscriberTemplate"), conn);
+                conn.execute(QStringLiteral("SELECT TextName, Alias, COSObjectId from vw_SubscriberTemplate"));
             for (; !rows.eof(); rows.moveNext()) {
                 const db::Fields fields = rows.fields();
                 const QString textName = fields.item(QStringLiteral("TextName")).value().toString();
@@ -118,11 +118,11 @@ QString getServerFromSubscriberDirId(const QString& directoryId, const db::Conne
     QString homeServer;
     routine.run([&] {
         routine.step([&] {
-            const db::Recordset rows = readRows(
+            const db::Recordset rows = conn.execute(
                 QStringLiteral("SELECT HomeServer FROM vw_Subscriber_Global INNER JOIN vw_Location_Global ON "
                                "vw_Subscriber_Global.LocationObjectId = vw_Location_Global.LocationObjectId "
                                "WHERE vw_Subscriber_Global.DirectoryId = ?"),
-                conn, {directoryId});
+                {directoryId});
             if (!rows.eof())
                 homeServer = rows.fields().item(QStringLiteral("HomeServer")).value().toString();
         });
@@ -137,7 +137,7 @@ std::optional<QString> getDialingDomain(const db::Connection& conn)
     routine.run([&] {
         routine.step([&] {
             const db::Recordset rows =
-                readRows(QStringLiteral("SELECT DialingDomainName FROM vw_Location WHERE Undeletable = 1"), conn);
+                conn.execute(QStringLiteral("SELECT DialingDomainName FROM vw_Location WHERE Undeletable = 1"));
             dialingDomain = rows.eof() ? QString()
                                        : rows.fields().item(QStringLiteral("DialingDomainName")).value().toString();
         });
@@ -147,7 +147,7 @@ std::optional<QString> getDialingDomain(const db::Connection& conn)
 
 bool isLocalLocation(const QVariant& locationObjectId, const db::Connection& conn)
 {
-    return !readRows(QStringLiteral("SELECT 1 FROM vw_Location WHERE LocationObjectId = ?"), conn, {locationObjectId})
+    return !conn.execute(QStringLiteral("SELECT 1 FROM vw_Location WHERE LocationObjectId = ?"), {locationObjectId})
                 .eof();
 }
 

@@ -144,9 +144,9 @@ bool addNewSubscriberToPublicDlists(const NewSubscriber& subscriber, const QStri
     routine.run([&] {
         db::Recordset templates;
         if (!routine.step([&] {
-                templates = readRows(
+                templates = conn.execute(
                     QStringLiteral("SELECT SubscriberTemplateObjectId FROM vw_SubscriberTemplate WHERE Alias = ?"),
-                    conn, {templateAlias});
+                    {templateAlias});
             }))
             return;
         if (templates.eof()) {
@@ -160,13 +160,13 @@ bool addNewSubscriberToPublicDlists(const NewSubscriber& subscriber, const QStri
 
         db::Recordset lists;
         if (!routine.step([&] {
-                lists = readRows(
+                lists = conn.execute(
                     QStringLiteral("SELECT DefaultDlistMembership.ObjectId, vw_DistributionList.Alias, "
                                    "vw_DistributionList.DirectoryId, DefaultDlistMembership.ParentObjectId "
                                    "FROM DefaultDlistMembership INNER JOIN vw_DistributionList ON "
                                    "DefaultDlistMembership.ObjectId = vw_DistributionList.SystemDlistObjectId "
                                    "WHERE DefaultDlistMembership.ParentObjectId = ?"),
-                    conn, {templates.fields().item(QStringLiteral("SubscriberTemplateObjectId")).value()});
+                    {templates.fields().item(QStringLiteral("SubscriberTemplateObjectId")).value()});
             }))
             return;
         if (lists.eof()) {

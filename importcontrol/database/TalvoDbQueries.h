@@ -1,10 +1,6 @@
 #pragma once
 
-#include "platform/database/Recordset.h"
-
-#include <QList>
 #include <QString>
-#include <QVariant>
 
 namespace talvo::importcontrol {
 
@@ -12,15 +8,6 @@ namespace talvo::importcontrol {
 inline QString talvoDbTag(const char* routineName)
 {
     return QStringLiteral("[TalvoDB]") + QLatin1String(routineName);
-}
-
-// The rows of a query ("?" marks stand for the values), read-only.
-inline db::Recordset readRows(const QString& sql, const db::Connection& conn, const QList<QVariant>& values = {},
-                              db::CursorType cursorType = db::CursorType::ForwardOnly)
-{
-    db::Recordset rows;
-    rows.open(sql, conn, cursorType, db::LockType::ReadOnly, values);
-    return rows;
 }
 
 } // namespace talvo::importcontrol

@@ -18,7 +18,7 @@ bool copyRowsByAlias(const QString& tag, WizardRun& run, const AliasedRows& rows
         db::Recordset destinationRows;
         std::optional<RowsByAlias> destination;
         if (!routine.step([&] {
-                source = readRows(rows.sourceStatement, run.sourceConnection, {rows.sourceParent});
+                source = run.sourceConnection.execute(rows.sourceStatement, {rows.sourceParent});
                 destinationRows =
                     rowsForUpdate(rows.destinationStatement, run.destinationConnection, {rows.destinationParent});
                 destination.emplace(destinationRows);

@@ -16,9 +16,9 @@ bool copyCallHandlerEntries(WizardRun& run)
     bool carried = false;
     routine.run([&] {
         carried = routine.step([&] {
-            const db::Recordset source =
-                readRows(QStringLiteral("SELECT * FROM vw_CallHandler WHERE CallHandlerObjectId = ?"),
-                         run.sourceConnection, {context.value(K::SubscriberPCHObjectId)});
+            const db::Recordset source = run.sourceConnection.execute(
+                QStringLiteral("SELECT * FROM vw_CallHandler WHERE CallHandlerObjectId = ?"),
+                {context.value(K::SubscriberPCHObjectId)});
             if (source.eof())
                 raiseFailure(unspecifiedFailureNumber,
                              QStringLiteral("The primary call handler is missing on the source."));

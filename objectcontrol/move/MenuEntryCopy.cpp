@@ -20,8 +20,9 @@ bool copyMenuEntryEntries(WizardRun& run)
     bool keysRead = false;
     keys.run([&] {
         keysRead = keys.step([&] {
-            db::Recordset rows = readRows(QStringLiteral("SELECT Alias FROM vw_MenuEntry WHERE ParentObjectId = ?"),
-                                          run.destinationConnection, {context.value(K::moved_PCHObjectId)});
+            db::Recordset rows = run.destinationConnection.execute(
+                QStringLiteral("SELECT Alias FROM vw_MenuEntry WHERE ParentObjectId = ?"),
+                {context.value(K::moved_PCHObjectId)});
             for (; !rows.eof(); rows.moveNext())
                 destinationKeys.insert(columnValue(rows, QStringLiteral("Alias")).toString().toLower());
         });

@@ -157,9 +157,9 @@ private:
         SourceHolds holds = SourceHolds::Unknown;
         routine.run([&] {
             routine.step([&] {
-                const db::Recordset row = readRows(
+                const db::Recordset row = m_run.sourceConnection.execute(
                     QStringLiteral("SELECT SubscriberObjectId FROM vw_Subscriber WHERE SubscriberObjectId = ?"),
-                    m_run.sourceConnection, {m_context.value(K::ObjectId)});
+                    {m_context.value(K::ObjectId)});
                 holds = row.eof() ? SourceHolds::No : SourceHolds::Yes;
             });
         });

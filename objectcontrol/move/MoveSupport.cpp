@@ -67,13 +67,6 @@ bool forEachRow(Routine& routine, db::Recordset& rows, const std::function<void(
     return allThrough;
 }
 
-db::Recordset readRows(const QString& sql, const db::Connection& connection, const QList<QVariant>& values)
-{
-    db::Recordset rows;
-    rows.open(sql, connection, db::CursorType::ForwardOnly, db::LockType::ReadOnly, values);
-    return rows;
-}
-
 db::Recordset rowsForUpdate(const QString& sql, const db::Connection& connection, const QList<QVariant>& values)
 {
     db::Recordset rows;
@@ -96,7 +89,7 @@ bool callForEachRow(const QString& tag, WizardRun& run, const QString& sourceSta
         db::Recordset rows;
         db::Command command;
         if (!routine.step([&] {
-                rows = readRows(sourceStatement, run.sourceConnection, {sourceParent});
+                rows = run.sourceConnection.execute(sourceStatement, {sourceParent});
                 command = procedureCommand(run.destinationConnection, procedure);
             }))
             return;

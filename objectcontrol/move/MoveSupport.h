@@ -38,8 +38,6 @@ using ProcedureArguments = QList<std::pair<QString, QVariant>>;
 void setArguments(db::Command& command, const ProcedureArguments& arguments, WizardContext& context,
                   const QString& table, const QString& tag);
 
-// The rows of the statement, forward-only and read-only.
-db::Recordset readRows(const QString& sql, const db::Connection& connection, const QList<QVariant>& values);
 // The rows of the statement, open for changes (keyset cursor, optimistic locking).
 db::Recordset rowsForUpdate(const QString& sql, const db::Connection& connection, const QList<QVariant>& values);
 

@@ -65,11 +65,11 @@ bool copyNotificationMWIEntries(WizardRun& run)
             const QString statement =
                 QStringLiteral("SELECT * FROM vw_NotificationMWI WHERE ParentObjectId = ? AND Alias = ?");
             const db::Recordset source =
-                readRows(statement, run.sourceConnection, {context.value(K::ObjectId), indicatorAlias});
+                run.sourceConnection.execute(statement, {context.value(K::ObjectId), indicatorAlias});
             if (source.eof())
                 return;
             const db::Recordset destination =
-                readRows(statement, run.destinationConnection, {context.value(K::moved_ObjectId), indicatorAlias});
+                run.destinationConnection.execute(statement, {context.value(K::moved_ObjectId), indicatorAlias});
             if (destination.eof()) {
                 noteRowNotCopied(context, QStringLiteral("Message waiting indicator"), indicatorAlias, table, tag);
                 return;

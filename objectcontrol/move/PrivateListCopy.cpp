@@ -86,9 +86,9 @@ bool createandcopyPrivateLists(WizardRun& run)
     routine.run([&] {
         db::Recordset lists;
         if (!routine.step([&] {
-                lists =
-                    readRows(QStringLiteral("SELECT * FROM vw_PersonalDList WHERE ParentObjectId = ? ORDER BY Alias"),
-                             run.sourceConnection, {run.context.value(K::ObjectId)});
+                lists = run.sourceConnection.execute(
+                    QStringLiteral("SELECT * FROM vw_PersonalDList WHERE ParentObjectId = ? ORDER BY Alias"),
+                    {run.context.value(K::ObjectId)});
             }))
             return;
         // Source list -> the list made for it: members go only to the lists this move made.
@@ -101,8 +101,8 @@ bool createandcopyPrivateLists(WizardRun& run)
         for (const auto& [sourceList, listId] : made) {
             db::Recordset members;
             if (!routine.step([&] {
-                    members = readRows(QStringLiteral("SELECT * FROM vw_PersonalDListMember WHERE ParentObjectId = ?"),
-                                       run.sourceConnection, {sourceList});
+                    members = run.sourceConnection.execute(
+                        QStringLiteral("SELECT * FROM vw_PersonalDListMember WHERE ParentObjectId = ?"), {sourceList});
                 })) {
                 allCarried = false;
                 continue;

@@ -53,9 +53,10 @@ struct StreamRow {
 QList<StreamRow> streamRows(const StreamFileTable& table, const QString& column, const QVariant& value,
                             const db::Connection& connection)
 {
-    db::Recordset rows = readRows(QStringLiteral("SELECT %1, Alias, StreamPath FROM %2 WHERE %3 = ? ORDER BY Alias")
-                                      .arg(table.keyColumn(), table.view(), column),
-                                  connection, {value});
+    db::Recordset rows =
+        connection.execute(QStringLiteral("SELECT %1, Alias, StreamPath FROM %2 WHERE %3 = ? ORDER BY Alias")
+                               .arg(table.keyColumn(), table.view(), column),
+                           {value});
     QList<StreamRow> found;
     for (; !rows.eof(); rows.moveNext())
         found.append({columnValue(rows, table.keyColumn()), columnValue(rows, QStringLiteral("Alias")).toString(),

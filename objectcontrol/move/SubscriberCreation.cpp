@@ -42,7 +42,7 @@ private:
 
 QList<SavedRow> savedRows(const QString& sql, const QVariant& key, const db::Connection& connection)
 {
-    db::Recordset rows = readRows(sql, connection, {key});
+    db::Recordset rows = connection.execute(sql, {key});
     QList<SavedRow> saved;
     if (rows.state() != db::ObjectState::Open)
         return saved;

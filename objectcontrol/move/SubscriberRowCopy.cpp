@@ -55,8 +55,9 @@ bool copySubscriberEntries(WizardRun& run)
         db::Recordset source;
         db::Recordset destination;
         if (!routine.step([&] {
-                source = readRows(QStringLiteral("SELECT * FROM vw_Subscriber WHERE SubscriberObjectId = ?"),
-                                  run.sourceConnection, {context.value(K::ObjectId)});
+                source = run.sourceConnection.execute(
+                    QStringLiteral("SELECT * FROM vw_Subscriber WHERE SubscriberObjectId = ?"),
+                    {context.value(K::ObjectId)});
                 destination = rowsForUpdate(QStringLiteral("SELECT * FROM Subscriber WHERE SubscriberObjectId = ?"),
                                             run.destinationConnection, {context.value(K::moved_ObjectId)});
                 if (source.eof() || destination.eof())

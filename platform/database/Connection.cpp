@@ -32,7 +32,7 @@ QList<Error> Connection::errors() const
     return m_state->errors();
 }
 
-Recordset Connection::execute(const QString& sql, const QList<QVariant>& values)
+Recordset Connection::execute(const QString& sql, const QList<QVariant>& values) const
 {
     Recordset rows;
     rows.open(sql, *this, CursorType::ForwardOnly, LockType::ReadOnly, values);

@@ -52,7 +52,7 @@ public:
     // Runs the statement, "?" marks standing for the values in order. Rows come back
     // in an open forward-only, read-only row set; a statement without rows gives a
     // closed one.
-    Recordset execute(const QString& sql, const QList<QVariant>& values = {});
+    Recordset execute(const QString& sql, const QList<QVariant>& values = {}) const;
 
     void beginTrans();
     void commitTrans();
