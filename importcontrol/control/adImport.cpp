@@ -4,6 +4,7 @@
 #include "common/localize/Localize.h"
 #include "importcontrol/control/PanelStatusBar.h"
 #include "importcontrol/control/frmImportSubscriber.h"
+#include "platform/Twips.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,7 +22,6 @@ constexpr int importUserCaption = 1024;
 constexpr int removePropertiesCaption = 1032;
 
 constexpr int statusPanels = 2;
-constexpr int twipsPerInch = 1440;
 // The layout as the control was designed, in twips.
 constexpr int margin = 60;
 constexpr double leftShare = 0.3;
@@ -55,11 +55,6 @@ adImport::adImport(QWidget* parent) : QFrame(parent)
 adImport::~adImport()
 {
     m_controller->Terminate();
-}
-
-int adImport::pixels(int twips) const
-{
-    return qRound(twips * logicalDpiX() / double(twipsPerInch));
 }
 
 void adImport::buildControls()
@@ -153,7 +148,7 @@ void adImport::adImport_Auto_Init()
 void adImport::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    const int gap = pixels(margin);
+    const int gap = platform::twipsToPixels(margin, *this);
     const int treeWidth = qRound(leftShare * width());
     const int comboHeight = comboDomainList->sizeHint().height();
     const int statusHeight = StatusBar->sizeHint().height();

@@ -75,7 +75,6 @@ private:
     void buildControls();
     void bindControls();
     void showPopup(const QPoint& position);
-    int pixels(int twips) const;
 
     QComboBox* comboDomainList = nullptr;
     QTreeView* treeviewAD = nullptr;

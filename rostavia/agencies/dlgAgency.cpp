@@ -1,6 +1,7 @@
 #include "rostavia/agencies/dlgAgency.h"
 
 #include "common/localize/Localize.h"
+#include "platform/Twips.h"
 #include "rostavia/agencies/dlgAgencyExtensions.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@ constexpr int removeRangeCaption = 1184;
 constexpr int addRangeCaption = 1185;
 constexpr int nameCaption = 1186;
 constexpr int longestName = 50;
-constexpr int twipsPerInch = 1440;
 
 // Widths as the dialog was designed, in twips.
 constexpr int nameBoxWidth = 4695;
@@ -53,24 +53,19 @@ dlgAgency::dlgAgency(QWidget* parent)
     showEditor();
 }
 
-int dlgAgency::pixels(int twips) const
-{
-    return qRound(twips * logicalDpiX() / double(twipsPerInch));
-}
-
 void dlgAgency::buildControls()
 {
     lblAgencyName = new QLabel(this);
     txtAgencyName = new QLineEdit(this);
     txtAgencyName->setMaxLength(longestName);
-    txtAgencyName->setMinimumWidth(pixels(nameBoxWidth));
+    txtAgencyName->setMinimumWidth(platform::twipsToPixels(nameBoxWidth, *this));
     txtAgencyName->installEventFilter(this);
     lblAgencyName->setBuddy(txtAgencyName);
     cmdOK = new QPushButton(this);
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(this);
     for (QPushButton* button : {cmdOK, cmdCancel})
-        button->setMinimumWidth(pixels(buttonWidth));
+        button->setMinimumWidth(platform::twipsToPixels(buttonWidth, *this));
     lblStatus = new QLabel(this);
     // A long status is cut at the dialog's edge rather than widening the dialog.
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -88,7 +83,7 @@ void dlgAgency::buildControls()
         control->setEnabled(false);
     }
     for (QPushButton* button : {cmdExtensionRangeAdd, cmdExtensionRangeChange, cmdExtensionRangeRemove})
-        button->setMinimumWidth(pixels(rangeButtonWidth));
+        button->setMinimumWidth(platform::twipsToPixels(rangeButtonWidth, *this));
 
     const std::pair<QWidget*, const char*> names[] = {{lblAgencyName, "lblAgencyName"},
                                                       {txtAgencyName, "txtAgencyName"},

@@ -38,7 +38,6 @@ private:
     void showRanges();
     // The focus left the name box for another control of the dialog.
     void validateNameOnLeaving(Qt::FocusReason reason);
-    int pixels(int twips) const;
 
     AgencyEditor m_editor;
     QLabel* lblAgencyName = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
+#include "platform/Twips.h"
 #include "platform/controls/ControlLoader.h"
 
 #include <QCloseEvent>
@@ -11,7 +12,6 @@ namespace {
 
 const QString formTag = QStringLiteral("[frmImport]");
 
-constexpr int twipsPerInch = 1440;
 constexpr double mainWindowShare = 0.8;
 constexpr int offsetFromMainWindow = 1200;
 constexpr int controlMargin = 60;
@@ -47,14 +47,9 @@ frmImport::frmImport(QWidget* mainWindow, std::function<void()> refreshSubscribe
         centerDisplay(mainWindow->geometry());
 }
 
-int frmImport::pixels(int twips) const
-{
-    return qRound(twips * logicalDpiX() / double(twipsPerInch));
-}
-
 void frmImport::centerDisplay(const QRect& mainWindow)
 {
-    const int offset = pixels(offsetFromMainWindow);
+    const int offset = platform::twipsToPixels(offsetFromMainWindow, *this);
     setGeometry(mainWindow.left() + offset, mainWindow.top() + offset, qRound(mainWindowShare * mainWindow.width()),
                 qRound(mainWindowShare * mainWindow.height()));
 }
@@ -62,9 +57,9 @@ void frmImport::centerDisplay(const QRect& mainWindow)
 void frmImport::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int margin = pixels(controlMargin);
+    const int margin = platform::twipsToPixels(controlMargin, *this);
     m_controlWidget->setGeometry(margin, margin, qMax(0, width() - 2 * margin),
-                                 qMax(0, height() - 2 * margin - pixels(bottomSpace)));
+                                 qMax(0, height() - 2 * margin - platform::twipsToPixels(bottomSpace, *this)));
 }
 
 void frmImport::startImportControl(const QString& serverName)

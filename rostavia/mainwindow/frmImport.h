@@ -37,7 +37,6 @@ protected:
 private:
     // Four fifths of the main window's size, 1200 twips right of and below its corner.
     void centerDisplay(const QRect& mainWindow);
-    int pixels(int twips) const;
 
     QWidget* m_controlWidget = nullptr;
     TalvoDirImport::_adImport* m_control = nullptr;

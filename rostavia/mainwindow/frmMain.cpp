@@ -4,6 +4,7 @@
 #include "common/help/HelpFile.h"
 #include "common/localize/Localize.h"
 #include "common/update/UpdateCheck.h"
+#include "platform/Twips.h"
 #include "platform/controls/ControlLoader.h"
 #include "rostavia/mainwindow/AboutLanguageSwitch.h"
 #include "rostavia/mainwindow/NetworkTreeView.h"
@@ -32,7 +33,6 @@ constexpr int designedTreeWidth = 3420;
 // The splitter stops this far from the right edge, which leaves the grid the rest.
 constexpr int splitterMargin = 500;
 constexpr int gridIndent = 120;
-constexpr int twipsPerInch = 1440;
 
 constexpr int checkVersionDelayMs = 500;
 constexpr int clockTickMs = 1000;
@@ -82,21 +82,16 @@ frmMain::frmMain(QWidget* parent)
             [] { checkForUpdatedVersion_Background(rostaviaHomePage(), QString()); });
 }
 
-int frmMain::pixels(int twips) const
-{
-    return qRound(twips * logicalDpiX() / double(twipsPerInch));
-}
-
 void frmMain::buildControls()
 {
     tvMain = new NetworkTreeView;
     tvMain->setObjectName(QStringLiteral("tvMain"));
     tvMain->setModel(&m_controller.tree());
     tvMain->setSelectionModel(&m_controller.treeSelection());
-    tvMain->setMinimumWidth(pixels(narrowestTree));
+    tvMain->setMinimumWidth(platform::twipsToPixels(narrowestTree, *this));
 
     vsflexgridSubscribers = new SubscriberGridView(m_controller.grid());
-    vsflexgridSubscribers->setMinimumWidth(pixels(splitterMargin - gridIndent));
+    vsflexgridSubscribers->setMinimumWidth(platform::twipsToPixels(splitterMargin - gridIndent, *this));
 
     m_splitter = new QSplitter(Qt::Horizontal);
     m_splitter->setObjectName(QStringLiteral("imgSplitter"));
@@ -104,9 +99,10 @@ void frmMain::buildControls()
     m_splitter->addWidget(tvMain);
     m_splitter->addWidget(vsflexgridSubscribers);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setSizes({pixels(designedTreeWidth), pixels(smallestWindow)});
+    m_splitter->setSizes(
+        {platform::twipsToPixels(designedTreeWidth, *this), platform::twipsToPixels(smallestWindow, *this)});
     setCentralWidget(m_splitter);
-    setMinimumSize(pixels(smallestWindow), pixels(smallestWindow));
+    setMinimumSize(platform::twipsToPixels(smallestWindow, *this), platform::twipsToPixels(smallestWindow, *this));
 
     m_statusText = new QLabel;
     m_statusText->setObjectName(QStringLiteral("keyPanel1"));

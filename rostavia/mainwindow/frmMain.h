@@ -47,7 +47,6 @@ private:
     void loadObjectControl();
     void showTimeOfDay();
     QMenu* hangMenu(QAction& title, const QList<QAction*>& items);
-    int pixels(int twips) const;
 
     MainWindowController m_controller;
     AgencyCommands m_agencyCommands;
