@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -72,8 +71,7 @@ LogSettings LogSettings::forThisModule()
     settings.moduleName = Module::name();
     settings.versionText = Module::versionText();
     settings.debugOutput = commandLineAsksForDebug();
-    settings.fallbackFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                              + QStringLiteral("/Ardentel/Talvo");
+    settings.fallbackFolder = Module::perUserFolder();
     return settings;
 }
 

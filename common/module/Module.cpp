@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <dlfcn.h>
 
@@ -34,6 +35,12 @@ QString Module::folder()
     if (!folderOverride().isEmpty())
         return folderOverride();
     return QFileInfo(filePath()).absolutePath();
+}
+
+QString Module::perUserFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Ardentel/Talvo"));
 }
 
 QString Module::name()

@@ -31,6 +31,9 @@ public:
     static QString filePath();
     // The folder of that file: logs, reports, language files and help live beside it.
     static QString folder();
+    // The suite's folder among the user's own data, where files go that cannot be
+    // written beside the module.
+    static QString perUserFolder();
     // The file name without its extension, as used in log file names.
     static QString name();
     // major.minor.revision, the form shown in log headers and compared by the update check.

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace talvo::importcontrol {
 namespace {
@@ -56,8 +55,7 @@ QString domainFilePath()
     const QString besideControl = Module::folder();
     if (QFileInfo(besideControl).isWritable())
         return QDir(besideControl).filePath(fileName);
-    const QString perUser =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Ardentel/Talvo");
+    const QString perUser = Module::perUserFolder();
     QDir().mkpath(perUser);
     return QDir(perUser).filePath(fileName);
 }

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace talvo::rostavia {
 namespace {
@@ -72,8 +71,7 @@ QString reportsFolder(const Routine& routine)
     const QString besideProgram = QDir(Module::folder()).filePath(reportsFolderName);
     if (isWritableFolder(besideProgram))
         return besideProgram;
-    const QString perUser = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                .filePath(QStringLiteral("Ardentel/Talvo/") + reportsFolderName);
+    const QString perUser = QDir(Module::perUserFolder()).filePath(reportsFolderName);
     routine.log().log(QStringLiteral("Cannot write %1; reports go to %2").arg(besideProgram, perUser),
                       LogLevel::Warning, routine.tag());
     return perUser;
