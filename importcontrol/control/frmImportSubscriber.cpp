@@ -1,6 +1,7 @@
 #include "importcontrol/control/frmImportSubscriber.h"
 
 #include "common/localize/Localize.h"
+#include "common/util/ShownItems.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,19 +66,6 @@ void showText(QLineEdit& box, const QString& text)
 {
     if (box.text() != text)
         box.setText(text);
-}
-
-// Fills the list anew only when its items differ, so that an unchanged list keeps what
-// is typed and chosen in it.
-void showItems(QComboBox& combo, const QStringList& items)
-{
-    QStringList shown;
-    for (int item = 0; item < combo.count(); ++item)
-        shown.append(combo.itemText(item));
-    if (shown == items)
-        return;
-    combo.clear();
-    combo.addItems(items);
 }
 
 } // namespace
@@ -230,12 +218,12 @@ void frmImportSubscriber::showEditor()
     showText(*maskedboxLegacyMailboxId, m_editor.legacyMailbox());
     {
         const QSignalBlocker blocker(comboTemplate);
-        showItems(*comboTemplate, m_editor.templateNames());
+        showComboItems(*comboTemplate, m_editor.templateNames());
         comboTemplate->setCurrentIndex(m_editor.selectedTemplate());
     }
     {
         const QSignalBlocker blocker(comboTalvoNodeSerialNumber);
-        showItems(*comboTalvoNodeSerialNumber, m_editor.nodeSerialNumbers());
+        showComboItems(*comboTalvoNodeSerialNumber, m_editor.nodeSerialNumbers());
         if (comboTalvoNodeSerialNumber->currentText() != m_editor.nodeSerialNumber())
             comboTalvoNodeSerialNumber->setEditText(m_editor.nodeSerialNumber());
     }

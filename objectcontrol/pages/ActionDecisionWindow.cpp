@@ -2,7 +2,7 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/localize/Localize.h"
-#include "objectcontrol/pages/ComboItems.h"
+#include "common/util/ShownItems.h"
 #include "objectcontrol/wizard/PagePanels.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "objectcontrol/pages/dialogSelect.h"
 
 #include "common/localize/Localize.h"
-#include "objectcontrol/pages/ComboItems.h"
+#include "common/util/ShownItems.h"
 
 #include <QAbstractTableModel>
 #include <QCloseEvent>

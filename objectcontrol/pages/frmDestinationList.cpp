@@ -1,7 +1,7 @@
 #include "objectcontrol/pages/frmDestinationList.h"
 
 #include "common/localize/Localize.h"
-#include "objectcontrol/pages/ComboItems.h"
+#include "common/util/ShownItems.h"
 #include "objectcontrol/wizard/PagePanels.h"
 
 #include <QComboBox>

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -43,18 +42,6 @@ void showPlainText(QPlainTextEdit& box, const QString& text)
 {
     if (box.toPlainText() != text)
         box.setPlainText(text);
-}
-
-void showListItems(QListWidget& list, const QStringList& items)
-{
-    QStringList shown;
-    for (int row = 0; row < list.count(); ++row)
-        shown.append(list.item(row)->text());
-    if (shown == items)
-        return;
-    const QSignalBlocker blocker(list);
-    list.clear();
-    list.addItems(items);
 }
 
 void paintWhite(QWidget& widget)

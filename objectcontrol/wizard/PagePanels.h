@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 #include <QWidget>
 
 class QLabel;
-class QListWidget;
 class QPlainTextEdit;
 class QVBoxLayout;
 
@@ -49,9 +48,6 @@ QLabel* plainTextLabel(QWidget* parent, const char* objectName);
 // Puts the text into the box when it differs from what the box shows, so that the box
 // keeps its place while its page shows the same text.
 void showPlainText(QPlainTextEdit& box, const QString& text);
-// Gives the list these items, without signals, leaving it alone when it holds them
-// already.
-void showListItems(QListWidget& list, const QStringList& items);
 
 // The white background of the pages' text panels.
 void paintWhite(QWidget& widget);

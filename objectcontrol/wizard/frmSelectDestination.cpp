@@ -1,6 +1,7 @@
 #include "objectcontrol/wizard/frmSelectDestination.h"
 
 #include "common/localize/Localize.h"
+#include "common/util/ShownItems.h"
 #include "objectcontrol/wizard/PagePanels.h"
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "objectcontrol/wizard/frmTVCProgress.h"
 
+#include "common/util/ShownItems.h"
 #include "objectcontrol/wizard/PagePanels.h"
 
 #include <QLabel>
