@@ -44,6 +44,8 @@ constexpr int noDestinationVersion = 1269;
 constexpr int destinationServerWord = 1270;
 constexpr int olderThanSource = 1271;
 constexpr int noDowngrade = 1272;
+constexpr int noDestinationInDomain = 1317;
+constexpr int destinationsUnreadable = 1318;
 constexpr int seeRequirements = 1273;
 
 constexpr qint32 fullSubscriber = 1;
@@ -128,14 +130,19 @@ void DestinationPage::onActivate()
         m_instruction = myLoadString(listInstruction);
     }
     if (!m_listFilled) {
-        addDestinationServers(object.value(K::DialingDomainName), object.value(K::SubscriberType));
+        const QString dialingDomain = object.value(K::DialingDomainName);
+        // An empty list says why, rather than leaving the administrator without a choice.
+        if (!addDestinationServers(dialingDomain, object.value(K::SubscriberType)))
+            setStatus(myLoadString(destinationsUnreadable).arg(dialingDomain));
+        else if (m_entries.isEmpty())
+            setStatus(myLoadString(noDestinationInDomain).arg(dialingDomain));
         m_listFilled = true;
     }
     checkNext();
     emit changed();
 }
 
-void DestinationPage::addDestinationServers(const QString& dialingDomain, qint32 subscriberType)
+bool DestinationPage::addDestinationServers(const QString& dialingDomain, qint32 subscriberType)
 {
     const bool full = subscriberType == fullSubscriber;
     const QString statement =
@@ -152,7 +159,7 @@ void DestinationPage::addDestinationServers(const QString& dialingDomain, qint32
     if (!step([&] {
             rows.open(statement, run().sourceConnection, db::CursorType::ForwardOnly, db::LockType::ReadOnly, values);
         }))
-        return;
+        return false;
     // A row that cannot be read ends the list with the entries read so far.
     bool readable = rows.state() == db::ObjectState::Open;
     while (readable && !rows.eof()) {
@@ -165,6 +172,7 @@ void DestinationPage::addDestinationServers(const QString& dialingDomain, qint32
             rows.moveNext();
         });
     }
+    return readable;
 }
 
 void DestinationPage::select(int index)

@@ -53,7 +53,8 @@ protected:
     void onNext() override;
 
 private:
-    void addDestinationServers(const QString& dialingDomain, qint32 subscriberType);
+    // False when the locations could not be read to the end.
+    bool addDestinationServers(const QString& dialingDomain, qint32 subscriberType);
     QStringList supportRefusals(const Entry& destination) const;
     QStringList schemaRefusals(const SchemaVersions& versions);
     void checkNext();

@@ -84,6 +84,15 @@ TEST_F(DestinationPageTest, OffersTheLocationsOfOtherServersOfTheDomainForTheSub
     EXPECT_EQ(entryTexts(), QStringList{"TALVO2 [Branch AMIS]"});
     page->select(0);
     EXPECT_TRUE(page->buttons().next);
+
+    // A kind of subscriber that no other server has a location for gets a word, not
+    // just an empty list.
+    Subscriber bridge = alice;
+    bridge.type = 4;
+    moveFrom(talvo1, {bridge});
+    EXPECT_TRUE(page->entries().isEmpty());
+    EXPECT_EQ(page->status(),
+              QStringLiteral("No other server of the dialing domain East has a location for this kind of subscriber."));
 }
 
 TEST_F(DestinationPageTest, AListThatCannotBeReadOffersNothing)
@@ -94,6 +103,8 @@ TEST_F(DestinationPageTest, AListThatCannotBeReadOffersNothing)
     moveFrom(talvo1, {alice});
     EXPECT_TRUE(page->entries().isEmpty());
     EXPECT_FALSE(page->buttons().next);
+    EXPECT_EQ(page->status(),
+              QStringLiteral("The locations of the dialing domain East could not be read; the log file says why."));
 }
 
 TEST_F(DestinationPageTest, ADestinationThatTakesTheSubscriberIsFiledAndTheWizardGoesOn)
