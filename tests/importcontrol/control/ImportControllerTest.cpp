@@ -179,6 +179,24 @@ TEST_F(ImportControllerTest, ImportingAUserMakesItASubscriberAndMarksItsRow)
     EXPECT_EQ(tidemarkArguments(), QStringLiteral("/hidden /lists"));
 }
 
+TEST_F(ImportControllerTest, AFailedImportSaysSoInTheStatusBar)
+{
+    const int row = pointAtUser(QStringLiteral("jsmith")).first;
+    server::KvSqlChangeWriter::forServer(talvo1).scriptNext({server::SyncOutcome::error(3, QStringLiteral("denied"))});
+    inDialog = [](ImportSubscriberEditor& editor) {
+        MessageBoxService::script({MessageAnswer::Yes});
+        editor.import();
+    };
+
+    controller.mnuImport_Click();
+
+    EXPECT_EQ(MessageBoxService::takeShown().constLast().title, QStringLiteral("Error During Directory Sync."));
+    EXPECT_EQ(statusBar.panelText(1), QStringLiteral("Jo Smith was not imported."));
+    EXPECT_EQ(statusBar.panelText(2), QString());
+    EXPECT_EQ(controller.grid().rowData(row), QString());
+    EXPECT_TRUE(controller.vsfgridUsers_RightClick(row).importUser);
+}
+
 TEST_F(ImportControllerTest, ACancelledDialogImportsNothingAndStartsNoSynchronisation)
 {
     const int row = pointAtUser(QStringLiteral("jsmith")).first;
