@@ -132,10 +132,12 @@ void DirectoryAccess::openADConnection()
 
 std::optional<DirectoryRows> DirectoryAccess::runQuery(const QString& queryText, const QString& tag)
 {
+    m_lastQueryFailure.clear();
     try {
         return connection().execute(queryText, {pageSize, directory::SearchScope::OneLevel});
     } catch (const Failure& failure) {
         logError(failure, tag);
+        m_lastQueryFailure = failure.description();
         return std::nullopt;
     }
 }

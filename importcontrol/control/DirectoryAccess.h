@@ -27,6 +27,8 @@ public:
     // The organisational units and containers directly in the container, with AdsPath
     // and cn; none when the query fails (logged).
     std::optional<directory::DirectoryRows> ADTvGetContainers(const QString& containerPath);
+    // Why the last of those queries failed; empty when it ran.
+    const QString& lastQueryFailure() const { return m_lastQueryFailure; }
 
     // A new user-info dictionary of the user at the path. An attribute the user lacks
     // leaves its key at the default; any other failure is logged, and so is a user that
@@ -58,6 +60,7 @@ private:
                     std::optional<UserToClear>& described);
 
     std::optional<directory::DirectoryConnection> m_connection;
+    QString m_lastQueryFailure;
 };
 
 // An attribute's value as the grid and the user-info dictionary show it: the values of a

@@ -68,7 +68,7 @@ void UserGridModel::appendRows(const QList<Cells>& rows)
     const int first = static_cast<int>(m_rows.size());
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     for (const Cells& cells : rows)
-        m_rows.append(Row{cells, {}, false});
+        m_rows.append(Row{cells, {}});
     endInsertRows();
 }
 
@@ -83,7 +83,11 @@ void UserGridModel::setCell(int row, int column, const QString& text)
     if (!hasRow(row) || column < 0 || column >= GridColumn::Count)
         return;
     m_rows[row].cells.at(size_t(column)) = text;
-    emit dataChanged(index(row, column), index(row, column));
+    // The object type decides whether the whole row is greyed.
+    if (column == GridColumn::ObjectType)
+        emit dataChanged(index(row, 0), index(row, GridColumn::Count - 1));
+    else
+        emit dataChanged(index(row, column), index(row, column));
 }
 
 int UserGridModel::rowOfPath(const QString& path) const
@@ -104,8 +108,12 @@ void UserGridModel::markImported(int row)
     if (!hasRow(row))
         return;
     m_rows[row].data = importedMark;
-    m_rows[row].greyed = true;
     emit dataChanged(index(row, 0), index(row, GridColumn::Count - 1));
+}
+
+bool UserGridModel::isGreyed(const Row& row)
+{
+    return row.data == importedMark || !row.cells.at(GridColumn::ObjectType).isEmpty();
 }
 
 int UserGridModel::rowCount(const QModelIndex& parent) const
@@ -127,7 +135,7 @@ QVariant UserGridModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return row.cells.at(size_t(index.column()));
     case Qt::ForegroundRole:
-        if (row.greyed)
+        if (isGreyed(row))
             return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         return {};
     default:
