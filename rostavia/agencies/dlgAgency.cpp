@@ -68,8 +68,9 @@ void dlgAgency::buildControls()
     for (QPushButton* button : {cmdOK, cmdCancel})
         button->setMinimumWidth(platform::twipsToPixels(buttonWidth, *this));
     lblStatus = new QLabel(this);
-    // A long status is cut at the dialog's edge rather than widening the dialog.
-    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A long status wraps rather than widening the dialog.
+    lblStatus->setWordWrap(true);
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblStatus->setMinimumHeight(lblStatus->fontMetrics().height());
 
     // The range list and its buttons: no command of the program shows them.

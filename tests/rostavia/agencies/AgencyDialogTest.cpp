@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -92,6 +93,12 @@ TEST_F(AgencyDialogTest, APastedNameFollowsTheRuleTypingDoes)
     EXPECT_EQ(name->text(), QStringLiteral(" OBrien "));
     EXPECT_EQ(status->text(), QStringLiteral("An agency name cannot hold tabs, line breaks or other control characters."));
     EXPECT_TRUE(ok->isEnabled());
+    // The whole of it is shown, wrapped inside the dialog.
+    dialog.layout()->activate();
+    EXPECT_LE(status->fontMetrics()
+                  .boundingRect(QRect(0, 0, status->width(), dialog.height()), Qt::TextWordWrap, status->text())
+                  .height(),
+              status->height());
 
     name->selectAll();
     QApplication::clipboard()->setText(QStringLiteral(" North"));
