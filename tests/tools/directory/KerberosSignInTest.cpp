@@ -91,16 +91,21 @@ TEST_F(KerberosSignInTest, FailuresTheAdministratorCanActOnAreToldByTheirOwnNumb
 
 TEST_F(KerberosSignInTest, AKeyDistributionCentreThatDoesNotAnswerIsWaitedForWithinABound)
 {
-    const FakeClock clock;
+    std::optional<FakeClock> clock(std::in_place);
     realm().setAnswering(false);
     const std::optional<Failure> failure = bindFailure(settings);
+    const qint64 waited = clock->slept();
+    clock.reset();
     realm().setAnswering(true);
 
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->number(), errors::kdcNotAnswering);
     EXPECT_EQ(failure->description(), QStringLiteral("No Kerberos key distribution centre answered within 10 seconds "
                                                      "to sign in to the directory at 127.0.0.1."));
-    EXPECT_EQ(clock.slept(), kdcAnswerBoundMilliseconds);
+    EXPECT_EQ(waited, kdcAnswerBoundMilliseconds);
+    // Once it answers again, so does the sign-in.
+    const std::optional<Failure> afterwards = bindFailure(settings);
+    EXPECT_FALSE(afterwards) << afterwards->description().toStdString();
 }
 
 } // namespace
