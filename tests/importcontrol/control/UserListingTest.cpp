@@ -14,11 +14,13 @@ namespace {
 
 class UserListingTest : public ImportControlFixture {
 protected:
-    UserListingTest()
-        : ImportControlFixture([](const talvo::test::TestFolder& testFolder) {
-              return QStringList{containerWithUsers(testFolder, QStringLiteral("Many"), 120),
-                                 containerWithUsers(testFolder, QStringLiteral("Large"), 500)};
-          })
+    explicit UserListingTest(talvo::test::SignIn signIn = talvo::test::SignIn::Simple)
+        : ImportControlFixture(
+              [](const talvo::test::TestFolder& testFolder) {
+                  return QStringList{containerWithUsers(testFolder, QStringLiteral("Many"), 120),
+                                     containerWithUsers(testFolder, QStringLiteral("Large"), 500)};
+              },
+              signIn)
     {
         tree.initADTreeview(QStringLiteral("talvo.test"), root);
         tree.expandTreeviewNode(nodeBelowRoot(QStringLiteral("OU=Sales,") + root));
@@ -85,7 +87,11 @@ protected:
                         }};
 };
 
-TEST_F(UserListingTest, ListsTheContainersUsersShowingTheCountEvery50Rows)
+// The listing signs in to the global catalog as the settings say.
+using UserListingSignInTest = talvo::test::EachSignIn<UserListingTest>;
+INSTANTIATE_TEST_SUITE_P(EachSignIn, UserListingSignInTest, talvo::test::bothSignIns, talvo::test::signInName);
+
+TEST_P(UserListingSignInTest, ListsTheContainersUsersShowingTheCountEvery50Rows)
 {
     struct Case {
         QString container;
