@@ -1,9 +1,11 @@
 #include "importcontrol/control/adImport.h"
 
 #include "common/error/ErrorHandler.h"
+#include "common/localize/CaptionLoader.h"
 #include "common/localize/Localize.h"
 #include "importcontrol/control/PanelStatusBar.h"
 #include "importcontrol/control/frmImportSubscriber.h"
+#include "importcontrol/control/frmStatus.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -251,6 +253,14 @@ void adImport::setLanguage(qint32 languageId)
     routine.run([&] {
         routine.step([] { InitalizeLanguages(); });
         routine.step([this] { adImport_Auto_Init(); });
+        // Its loaded windows follow: the status window is the only one that stays loaded.
+        if (frmStatus* form = frmStatus::loaded())
+            routine.step([form] {
+                setFormFonts(form);
+                runCaptionLoader(*form, QStringLiteral("_Auto_Init"));
+                for (QWidget* control : form->findChildren<QWidget*>())
+                    control->update();
+            });
     });
 }
 
