@@ -20,7 +20,8 @@ inline constexpr int Count = 8;
 
 // The users of the container listed last, one row each, the first row of the model
 // being the grid's first data row. Besides its cells each row carries a data value
-// ("Imported" once its user has been imported) and may be greyed.
+// ("Imported" once its user has been imported) and may be greyed. The object-type column
+// shows its values as pictures, by their number.
 class UserGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
