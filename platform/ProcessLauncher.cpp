@@ -141,7 +141,8 @@ bool ProcessLauncher::waitForProcess(qint64 processId, int boundMilliseconds)
 {
     if (processId <= 0 || processId > std::numeric_limits<pid_t>::max())
         return false;
-    // A handle on the process that becomes readable when it ends, whoever its parent is.
+    // A handle on the process that becomes readable when it ends, whoever its parent is
+    // (Linux 5.3 and later).
     const int processHandle = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0));
     if (processHandle < 0)
         return false;
