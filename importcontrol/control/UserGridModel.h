@@ -21,8 +21,8 @@ inline constexpr int Count = 8;
 // The users of the container listed last, one row each, the first row of the model
 // being the grid's first data row. Besides its cells each row carries a data value
 // ("Imported" once its user has been imported). A row is greyed once its user has been
-// imported, and while its user carries the product's object type: a subscriber, whom the
-// grid shows greyed in place of a picture.
+// imported, and while its user carries the product's object type: a subscriber. The
+// object-type column shows its values as pictures, by their number.
 class UserGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
