@@ -79,6 +79,11 @@ QVariant columnValue(const db::Recordset& rows, const QString& column)
     return rows.fields().item(column).value();
 }
 
+QVariant textOrEmpty(const QVariant& value)
+{
+    return value.isNull() ? QVariant(QString()) : value;
+}
+
 bool callForEachRow(const QString& tag, WizardRun& run, const QString& sourceStatement, const QVariant& sourceParent,
                     const QString& procedure,
                     const std::function<void(const db::Recordset& row, db::Command& command)>& callForRow)

@@ -227,7 +227,7 @@ bool recreateGlobalSubscriber(WizardRun& run)
                 QStringLiteral("INSERT INTO GlobalSubscriber (Alias, DirectoryId, DisplayName, FirstName, LastName, "
                                "IsSubscriber, SubscriberType) VALUES (?, ?, ?, ?, ?, 1, ?)"),
                 {context.value(K::Alias), context.value(K::SubscriberDirectoryId), context.value(K::ObjectName),
-                 context.value(K::SubscriberFirstName), context.value(K::SubscriberLastName),
+                 textOrEmpty(context.value(K::SubscriberFirstName)), textOrEmpty(context.value(K::SubscriberLastName)),
                  context.value(K::SubscriberType)});
         });
     });

@@ -523,5 +523,26 @@ TEST_F(MoveEngineTest, ACancelTakesEffectBeforeTheNextSubscriberAndAnotherRunRes
     EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 3);
 }
 
+TEST_F(MoveEngineTest, TextsTheSourceHoldsAsNullArriveAsEmptyTexts)
+{
+    const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
+    source.execute(QStringLiteral("UPDATE Subscriber SET FirstName = NULL, LastName = NULL WHERE Alias = 'asmith'"));
+    source.execute(QStringLiteral("UPDATE PersonalDList SET DtmfAccessId = NULL, DtmfName = NULL WHERE ParentObjectId = ?"),
+                   {alice});
+    const int lists = countOf(source, QStringLiteral("PersonalDList WHERE ParentObjectId = ?"), {alice});
+    ASSERT_GT(lists, 0);
+    prepare(QStringLiteral("asmith"));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+
+    EXPECT_EQ(countOf(source, QStringLiteral("GlobalSubscriber WHERE Alias = 'asmith' AND FirstName = '' "
+                                             "AND LastName = ''")),
+              1);
+    EXPECT_EQ(countOf(destination, QStringLiteral("PersonalDList WHERE ParentObjectId = ? AND DtmfAccessId = '' "
+                                                  "AND DtmfName = ''"),
+                      {movedId()}),
+              lists);
+}
+
 } // namespace
 } // namespace talvo::objectcontrol::test
