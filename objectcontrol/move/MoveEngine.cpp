@@ -119,7 +119,9 @@ public:
                             myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
-        const QString removalFailure = removeFromSource();
+        bool globalRowWritten = false;
+        const QString removalFailure =
+            removeFromSource([&] { globalRowWritten = recreateGlobalSubscriber(m_run); });
         switch (sourceHoldsSubscriber()) {
         case SourceHolds::Yes:
             return takeBack(replaced, recordings,
@@ -131,7 +133,7 @@ public:
             break;
         }
 
-        if (!recreateGlobalSubscriber(m_run))
+        if (!globalRowWritten)
             m_context.set(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
         waitForDirectorySync(destination);
         m_progress.updateStatus(myLoadString(subscriberWord) + QLatin1Char(' ') + m_context.value(K::Alias)
@@ -141,11 +143,12 @@ public:
     }
 
 private:
-    QString removeFromSource()
+    QString removeFromSource(const std::function<void()>& withinRemoval)
     {
         Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
         QString failure;
-        routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress); }); });
+        routine.run(
+            [&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, withinRemoval); }); });
         return failure;
     }
 

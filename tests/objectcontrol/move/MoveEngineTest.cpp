@@ -1,5 +1,7 @@
 #include "objectcontrol/interface/StreamFilePaths.h"
+#include "objectcontrol/move/MoveWizardStart.h"
 #include "objectcontrol/wizard/ActionTexts.h"
+#include "objectcontrol/wizard/RoutingRuleWarning.h"
 #include "platform/EventPump.h"
 #include "server/embedded/SqliteDatabase.h"
 #include "server/procedures/ServerControls.h"
@@ -542,6 +544,27 @@ TEST_F(MoveEngineTest, TextsTheSourceHoldsAsNullArriveAsEmptyTexts)
                                                   "AND DtmfName = ''"),
                       {movedId()}),
               lists);
+}
+
+// What a killed program leaves: nothing of the engine catches it.
+struct ProgramKilled {};
+
+// The routing-rule warning comes once the source has committed the removal; the program
+// is killed while it is shown.
+TEST_F(MoveEngineTest, AProgramKilledOnceTheSourceRemovedTheSubscriberLeavesItsDirectoryWideRowThere)
+{
+    setRoutingRuleWarningPresenter([](const RoutingRuleWarning&) { throw ProgramKilled{}; });
+    prepare(QStringLiteral("asmith"));
+    MoveEngine engine(moveWizardParts().removeFromSource);
+
+    EXPECT_THROW(engine.processObject(run, progress), ProgramKilled);
+    setRoutingRuleWarningPresenter(std::nullopt);
+
+    db::Connection afterRestart = connectTo(talvo1);
+    EXPECT_EQ(countOf(afterRestart, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    EXPECT_EQ(countOf(afterRestart, QStringLiteral("GlobalSubscriber WHERE DirectoryId = ? AND IsSubscriber = 1"),
+                      {server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}),
+              1);
 }
 
 } // namespace
