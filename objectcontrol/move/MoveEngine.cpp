@@ -133,6 +133,7 @@ public:
             break;
         }
 
+        recordings.settle();
         if (!globalRowWritten)
             m_context.set(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
         waitForDirectorySync(destination);
@@ -181,7 +182,7 @@ private:
     // Leaves the destination as it was before the subscriber was made there.
     bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
     {
-        recordings.removeNewFiles();
+        recordings.takeBack();
         if (removeCreatedSubscriber(m_run, replaced))
             return fail(reason);
         return fail(reason + QStringLiteral("  ")

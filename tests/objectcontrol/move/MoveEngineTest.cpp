@@ -156,6 +156,9 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
 
     ASSERT_TRUE(moveOne().reachedEnd);
 
+    // The move is whole: what the copy replaced is not kept.
+    EXPECT_EQ(QDir(QFileInfo(stale).absolutePath()).entryList({QStringLiteral("*.kept-*")}, QDir::Files),
+              QStringList());
     // Every recording is on the destination's share, and a destination row names it.
     for (const QString& streamPath : recordings) {
         SCOPED_TRACE(streamPath.toStdString());
@@ -306,6 +309,16 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
                                           "Enabled FROM MessagingRule")
                                .arg(QLatin1String(streamPath)));
     };
+    const QString voiceNameFile = *streamFileLocalPath(talvo1, voiceName);
+    // An earlier recording of that name on the destination's share is there again after
+    // a move taken back.
+    const QString earlier = *streamFileLocalPath(talvo2, voiceName);
+    folder.write(QDir(folder.path()).relativeFilePath(earlier), "earlier");
+    // What lies beside the shares, where links planted on them lead.
+    const QString secret = folder.write(QStringLiteral("outside/secret"), "secret");
+    const QString outsideFolder = folder.filePath(QStringLiteral("outside/recordings"));
+    ASSERT_TRUE(QDir().mkpath(outsideFolder));
+    const QString destinationStreams = QFileInfo(earlier).absolutePath();
     QString publicListView;
     // Each case puts back what it broke.
     const struct {
@@ -372,6 +385,27 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
                  .executeScript(publicListView);
          },
          "Copying private lists..."},
+        {"a recording on the source's share is a link out of it",
+         [&] {
+             QFile::rename(voiceNameFile, voiceNameFile + ".away");
+             QFile::link(secret, voiceNameFile);
+         },
+         [&] {
+             QFile::remove(voiceNameFile);
+             QFile::rename(voiceNameFile + ".away", voiceNameFile);
+         },
+         "Copying voice name..."},
+        {"the destination's folder of recordings is a link out of its share",
+         [&] {
+             QDir().rename(destinationStreams, destinationStreams + ".away");
+             QFile::link(outsideFolder, destinationStreams);
+         },
+         [&] {
+             EXPECT_EQ(QDir(outsideFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+             QFile::remove(destinationStreams);
+             QDir().rename(destinationStreams + ".away", destinationStreams);
+         },
+         "Copying voice name..."},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
          "could not be removed from TALVO1: the source refused"},
