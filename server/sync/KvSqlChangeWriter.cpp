@@ -146,6 +146,7 @@ KvSqlChangeWriter::LogSection KvSqlChangeWriter::complete(SqliteDatabase& databa
                                                           const SyncOutcome& outcome)
 {
     TicketRows(database).complete(ticket, outcome.result, outcome.resultString);
+    const std::optional<QString> changedSubscriber = takeTicketSubscriber(ticket);
     LogSection section{QStringLiteral("Ticket = %1").arg(ticket), resultLine(outcome)};
     if (outcome.result != 0)
         return section;
@@ -157,6 +158,8 @@ KvSqlChangeWriter::LogSection KvSqlChangeWriter::complete(SqliteDatabase& databa
         section.append(QStringLiteral("Subscriber %1: linked to directory object %2")
                            .arg(subscriber.alias, linkToDirectory(database, subscriber)));
     }
+    if (changedSubscriber)
+        writeDirectoryUser(database, *changedSubscriber);
     return section;
 }
 
