@@ -38,6 +38,8 @@ constexpr int syncError = 1310;
 constexpr int syncTimedOut = 1311;
 constexpr int syncTicketMissing = 1312;
 constexpr int syncUnreadable = 1313;
+constexpr int directoryNotLedBack = 1330;
+constexpr int syncNotRequested = 1331;
 
 enum class SourceHolds { Yes, No, Unknown };
 
@@ -179,14 +181,22 @@ private:
             m_context.set(K::DirectorySyncProblem, myLoadString(syncIncomplete).arg(destination) + problem);
     }
 
-    // Leaves the destination as it was before the subscriber was made there.
+    // Leaves the destination as it was before the subscriber was made there, and the
+    // directory leading to the source's subscriber.
     bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
     {
+        const QString destination = m_context.value(K::DestinationSystem);
         recordings.takeBack();
-        if (removeCreatedSubscriber(m_run, replaced))
+        if (!removeCreatedSubscriber(m_run, replaced))
+            return fail(reason + QStringLiteral("  ") + myLoadString(notTakenBack).arg(destination));
+        if (!m_context.holds(K::DirectorySyncTicket_CopySubscriberEntries))
+            return fail(reason);
+        const std::optional<DirSyncOutcome> outcome = synchroniseSourceSubscriber(m_run);
+        const QString problem = outcome ? syncProblem(*outcome) : myLoadString(syncNotRequested);
+        if (problem.isEmpty())
             return fail(reason);
         return fail(reason + QStringLiteral("  ")
-                    + myLoadString(notTakenBack).arg(m_context.value(K::DestinationSystem)));
+                    + myLoadString(directoryNotLedBack).arg(destination, m_context.value(K::SourceSystem)) + problem);
     }
 
     bool fail(const QString& reason)

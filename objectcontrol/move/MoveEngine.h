@@ -26,9 +26,10 @@ using SourceRemoval = std::function<QString(WizardRun& run, ProgressReporter& pr
 // waited for, and its report made. A subscriber whose creation, settings or recordings
 // did not all reach the destination, or that the source kept, stays on the source as it
 // was: what the move made on the destination is taken back (the recordings it replaced
-// there put back), the failure is logged, reported and counted (FailedCount), and a run
-// over several subscribers goes on with the next. Other objects are not moved: they get
-// their end time and a report.
+// there put back, and the directory's user led to the source's subscriber again), the
+// failure is logged, reported and counted (FailedCount), and a run over several
+// subscribers goes on with the next. Other objects are not moved: they get their end
+// time and a report.
 class MoveEngine : public WizardEngine {
 public:
     explicit MoveEngine(SourceRemoval removeFromSource);

@@ -5,6 +5,8 @@
 #include "platform/EventPump.h"
 #include "server/embedded/SqliteDatabase.h"
 #include "server/procedures/ServerControls.h"
+#include "server/sync/DirectoryLink.h"
+#include "server/sync/Ferrosync.h"
 #include "server/sync/KvSqlChangeWriter.h"
 #include "tests/objectcontrol/move/MoveFixture.h"
 
@@ -599,6 +601,49 @@ TEST_F(MoveEngineTest, AProgramKilledOnceTheSourceRemovedTheSubscriberLeavesItsD
     EXPECT_EQ(countOf(afterRestart, QStringLiteral("GlobalSubscriber WHERE DirectoryId = ? AND IsSubscriber = 1"),
                       {server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}),
               1);
+}
+
+// The destination's directory synchronisation has taken the new subscriber when the
+// source keeps her: taking the move back leads the directory's user to the source's
+// subscriber again, or says that it may not.
+TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber)
+{
+    const QString directoryId = server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
+    removal.behaviour = SourceRemovalDouble::Behaviour::Refuses;
+    removal.beforeRemoval = [&](WizardRun& move) {
+        server::dbSync::create(talvo2, server::dbSync::Computer::TalvoServer)->SyncCommit({}, {}, 0, {}, 0);
+        EXPECT_EQ(server::directoryUserLink(directoryId),
+                  (server::DirectoryUserLink{talvo2, move.context.value(K::moved_ObjectId)}));
+    };
+    const struct {
+        const char* name;
+        std::optional<server::SyncOutcome> sourceSync;
+        server::DirectoryUserLink user;
+        const char* told;
+    } cases[] = {
+        {"the source's synchronisation answers", std::nullopt,
+         {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused"},
+        {"the source's synchronisation does not answer", server::SyncOutcome::never(), {talvo2, {}},
+         "the source refused  The directory may still lead to the subscriber on TALVO2 instead of the one on "
+         "TALVO1: there was no result in the time allowed; check that the directory synchronisation service runs."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sourceSync)
+            server::KvSqlChangeWriter::forServer(talvo1).scriptNext({*c.sourceSync});
+        prepare(QStringLiteral("asmith"));
+
+        moveOne();
+
+        const server::DirectoryUserLink expected =
+            c.user.subscriberObjectId.isEmpty() ? server::DirectoryUserLink{c.user.server, movedId()} : c.user;
+        EXPECT_EQ(server::directoryUserLink(directoryId), expected);
+        EXPECT_EQ(countOf(destination, QStringLiteral("DirectorySyncTicket WHERE Ticket = ?"),
+                          {run.context.value(K::DirectorySyncTicket_CopySubscriberEntries)}),
+                  0);
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_TRUE(failure.endsWith(QLatin1String(c.told))) << failure.toStdString();
+    }
 }
 
 } // namespace
