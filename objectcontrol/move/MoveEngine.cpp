@@ -38,6 +38,8 @@ constexpr int syncError = 1310;
 constexpr int syncTimedOut = 1311;
 constexpr int syncTicketMissing = 1312;
 constexpr int syncUnreadable = 1313;
+constexpr int directoryNotLedBack = 1330;
+constexpr int syncNotRequested = 1331;
 
 enum class SourceHolds { Yes, No, Unknown };
 
@@ -119,7 +121,9 @@ public:
                             myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
-        const QString removalFailure = removeFromSource();
+        bool globalRowWritten = false;
+        const QString removalFailure =
+            removeFromSource([&] { globalRowWritten = recreateGlobalSubscriber(m_run); });
         switch (sourceHoldsSubscriber()) {
         case SourceHolds::Yes:
             return takeBack(replaced, recordings,
@@ -131,7 +135,8 @@ public:
             break;
         }
 
-        if (!recreateGlobalSubscriber(m_run))
+        recordings.settle();
+        if (!globalRowWritten)
             m_context.set(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
         waitForDirectorySync(destination);
         m_progress.updateStatus(myLoadString(subscriberWord) + QLatin1Char(' ') + m_context.value(K::Alias)
@@ -141,11 +146,12 @@ public:
     }
 
 private:
-    QString removeFromSource()
+    QString removeFromSource(const std::function<void()>& withinRemoval)
     {
         Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
         QString failure;
-        routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress); }); });
+        routine.run(
+            [&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, withinRemoval); }); });
         return failure;
     }
 
@@ -175,14 +181,22 @@ private:
             m_context.set(K::DirectorySyncProblem, myLoadString(syncIncomplete).arg(destination) + problem);
     }
 
-    // Leaves the destination as it was before the subscriber was made there.
+    // Leaves the destination as it was before the subscriber was made there, and the
+    // directory leading to the source's subscriber.
     bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
     {
-        recordings.removeNewFiles();
-        if (removeCreatedSubscriber(m_run, replaced))
+        const QString destination = m_context.value(K::DestinationSystem);
+        recordings.takeBack();
+        if (!removeCreatedSubscriber(m_run, replaced))
+            return fail(reason + QStringLiteral("  ") + myLoadString(notTakenBack).arg(destination));
+        if (!m_context.holds(K::DirectorySyncTicket_CopySubscriberEntries))
+            return fail(reason);
+        const std::optional<DirSyncOutcome> outcome = synchroniseSourceSubscriber(m_run);
+        const QString problem = outcome ? syncProblem(*outcome) : myLoadString(syncNotRequested);
+        if (problem.isEmpty())
             return fail(reason);
         return fail(reason + QStringLiteral("  ")
-                    + myLoadString(notTakenBack).arg(m_context.value(K::DestinationSystem)));
+                    + myLoadString(directoryNotLedBack).arg(destination, m_context.value(K::SourceSystem)) + problem);
     }
 
     bool fail(const QString& reason)

@@ -147,6 +147,7 @@ KvSqlChangeWriter::LogSection KvSqlChangeWriter::complete(SqliteDatabase& databa
                                                           const SyncOutcome& outcome)
 {
     TicketRows(database).complete(ticket, outcome.result, outcome.resultString);
+    const std::optional<QString> changedSubscriber = takeTicketSubscriber(ticket);
     LogSection section{QStringLiteral("Ticket = %1").arg(ticket), resultLine(outcome)};
     if (outcome.result != 0)
         return section;
@@ -161,6 +162,8 @@ KvSqlChangeWriter::LogSection KvSqlChangeWriter::complete(SqliteDatabase& databa
         if (directory)
             section.append(directory->markSubscriber(database, subscriber, directoryId));
     }
+    if (changedSubscriber)
+        writeDirectoryUser(database, *changedSubscriber);
     return section;
 }
 

@@ -189,6 +189,31 @@ INSTANTIATE_TEST_SUITE_P(ByOutcome, DirectoryLinkTest,
                                            LinkCase{"Never", SyncOutcome::never(), false}),
                          [](const ::testing::TestParamInfo<LinkCase>& testInfo) { return std::string(testInfo.param.name); });
 
+// A subscriber change handed to synchronisation leads the directory's user to the
+// subscriber once it is answered with success, until the subscriber's removal is.
+TEST_F(KvSqlChangeWriterTest, ASynchronisedSubscriberChangeLeadsTheDirectorysUserToTheSubscriber)
+{
+    const QString directoryId = server::directoryIdOf(QStringLiteral("linkuser"));
+    const QString subscriber = addSubscriber(QStringLiteral("linkuser"), directoryId);
+    const auto handOver = [&](const char* procedure) {
+        const QString ticket = db::newGuidText();
+        session->callProcedure(QLatin1String(procedure), {{QStringLiteral("@SubscriberObjectId"), subscriber},
+                                                          {QStringLiteral("@DirectorySync"), 1},
+                                                          {QStringLiteral("@DirectorySyncTicket"), ticket}});
+        readTicket(ticket);
+    };
+
+    writer().scriptNext({SyncOutcome::error(5, QStringLiteral("text"))});
+    handOver("sp_ModifySubscriber");
+    EXPECT_EQ(server::directoryUserLink(directoryId), std::nullopt);
+
+    handOver("sp_ModifySubscriber");
+    EXPECT_EQ(server::directoryUserLink(directoryId), (server::DirectoryUserLink{serverName, subscriber}));
+
+    handOver("sp_DeleteSubscriber");
+    EXPECT_EQ(server::directoryUserLink(directoryId), std::nullopt);
+}
+
 TEST(DirectoryIdTest, IsThirtyTwoUpperCaseHexDigitsOfTheAliasInAnyCase)
 {
     const QString id = server::directoryIdOf(QStringLiteral("NewUser"));
