@@ -1,6 +1,7 @@
 #include "platform/ContainedPath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -20,6 +21,15 @@ bool isInside(const QString& path, const QString& folder)
     if (path == folder)
         return true;
     return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+constexpr qsizetype longestNamePartBytes = 120;
+
+bool refusedInNames(QChar c)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    return refused.contains(c) || c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+           || c.category() == QChar::Separator_Paragraph;
 }
 
 } // namespace
@@ -50,6 +60,27 @@ std::optional<QString> ContainedPath::resolve(const QString& root, const QString
         path = real;
     }
     return path;
+}
+
+QString ContainedPath::safeNamePart(const QString& text)
+{
+    QString part;
+    qsizetype bytes = 0;
+    bool leading = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // A pair of surrogates is one character: it is never cut in two.
+        const qsizetype width = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const bool replaced = refusedInNames(c) || (leading && c == QLatin1Char('.'));
+        const QString piece = replaced ? QStringLiteral("_") : text.mid(i, width);
+        leading = leading && c == QLatin1Char('.');
+        bytes += QFile::encodeName(piece).size();
+        if (bytes > longestNamePartBytes)
+            break;
+        part += piece;
+        i += width - 1;
+    }
+    return part;
 }
 
 } // namespace talvo::platform

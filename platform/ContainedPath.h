@@ -20,6 +20,12 @@ public:
     // absolute relativePath, a ".." part, and a link, dangling ones included, that
     // leads out of the root.
     static std::optional<QString> resolve(const QString& root, const QString& relativePath);
+
+    // The text as one part of a file name that no system reads as a path or a device:
+    // "/", "\", the characters Windows refuses in names (: * ? " < > |), control
+    // characters and leading dots become "_", and a long text is cut to at most 120 bytes
+    // on disk, never inside a character.
+    static QString safeNamePart(const QString& text);
 };
 
 } // namespace talvo::platform

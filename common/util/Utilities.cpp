@@ -2,7 +2,7 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/registry/RegistryAPI.h"
-#include "common/util/SafeFileName.h"
+#include "platform/ContainedPath.h"
 #include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MessageBoxService.h"
@@ -212,7 +212,7 @@ QString getReportFileName(const QString& strReportsFolder, const QString& strNam
 {
     const QString stamp = platform::Clock::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     return QDir(strReportsFolder)
-        .filePath(safeFileNamePart(strName) + QLatin1Char('_') + stamp + QStringLiteral(".htm"));
+        .filePath(platform::ContainedPath::safeNamePart(strName) + QLatin1Char('_') + stamp + QStringLiteral(".htm"));
 }
 
 void setDictItem(Dictionary& dictionary, const QString& strKey, const QVariant& vItem)

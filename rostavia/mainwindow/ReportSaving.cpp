@@ -1,8 +1,8 @@
 #include "rostavia/mainwindow/ReportSaving.h"
 
 #include "common/localize/Localize.h"
-#include "common/util/SafeFileName.h"
 #include "common/util/Utilities.h"
+#include "platform/ContainedPath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ QString unusedReportPath(const QString& reportsFolder, const QString& namePart)
 SavedReport saveReport(const QString& reportsFolder, const QString& namePart, const QString& report)
 {
     const QString proposed = unusedReportPath(reportsFolder, namePart);
-    const std::optional<QString> path = fileInFolder(reportsFolder, QFileInfo(proposed).fileName());
+    const std::optional<QString> path = platform::ContainedPath::resolve(reportsFolder, QFileInfo(proposed).fileName());
     if (!path)
         return {proposed, myLoadString(leadsOutOfReports)};
     // Written beside its place and renamed there once it is whole; a write that fails

@@ -91,5 +91,30 @@ TEST_F(ContainedPathTest, ARootNotMadeYetHoldsWhatWillBeMadeBelowIt)
     EXPECT_EQ(ContainedPath::resolve(root, QStringLiteral("../a.wav")), std::nullopt);
 }
 
+TEST(ContainedPathNames, PartsFromOutsideCannotNameAPath)
+{
+    const struct {
+        QString text;
+        QString part;
+    } cases[] = {
+        {QStringLiteral("jsmith"), QStringLiteral("jsmith")},
+        {QString(), QString()},
+        {QStringLiteral("../../outside/pwn"), QStringLiteral("___.._outside_pwn")},
+        {QStringLiteral(".."), QStringLiteral("__")},
+        {QStringLiteral(".hidden.name"), QStringLiteral("_hidden.name")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a_b_c_d_e_f_g_h_i")},
+        {QStringLiteral("tab\tline\nnul") + QChar(0) + QStringLiteral("end"), QStringLiteral("tab_line_nul_end")},
+        {QStringLiteral("Müller O'Neil"), QStringLiteral("Müller O'Neil")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContainedPath::safeNamePart(c.text).toStdString(), c.part.toStdString()) << c.text.toStdString();
+
+    // A long name is cut to 120 bytes on disk, between characters.
+    const QString longName = QStringLiteral("ü").repeated(100);
+    EXPECT_EQ(ContainedPath::safeNamePart(longName), QStringLiteral("ü").repeated(60));
+    const QString pairs = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40); // four bytes each
+    EXPECT_EQ(ContainedPath::safeNamePart(pairs), QString::fromUtf8("\xF0\x9F\x98\x80").repeated(30));
+}
+
 } // namespace
 } // namespace talvo::test
