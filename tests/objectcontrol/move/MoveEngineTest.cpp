@@ -282,7 +282,8 @@ TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarrie
 }
 
 // Whatever keeps a subscriber from reaching the destination whole leaves both servers as
-// they were, the subscriber on the source with all its rows and recordings.
+// they were, the subscriber on the source with all its rows and recordings; the failure
+// names the step and what failed in it.
 TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeavesNothingOnTheDestination)
 {
     server::ServerControls& controls = server::ServerControls::forServer(talvo2);
@@ -316,14 +317,15 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] { controls.reset(); }, "could not be created on TALVO2"},
         {"an alternate extension is refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_AddAltDtmfId"), 50000); }, [&] { controls.reset(); },
-         "Copying alternate extensions..."},
+         "Copying alternate extensions... (The procedure sp_AddAltDtmfId failed with error 50000.)"},
         {"the caller-input keys are refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000); }, [&] { controls.reset(); },
-         "Copying caller input settings..."},
+         "Copying caller input settings... (The procedure sp_ModifyMenuEntry failed with error 50000.)"},
         {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
-         [&] { QFile::rename(greetingFile + ".away", greetingFile); }, "Copying greetings..."},
+         [&] { QFile::rename(greetingFile + ".away", greetingFile); },
+         "Copying greetings... (File not found: \\\\TALVO1\\Zidodo Files\\Streams\\"},
         {"the greetings' recordings cannot be read on the source", [&] { defineGreetingView(""); },
-         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings..."},
+         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings... (no such column: StreamPath)"},
         {"a recording's path leads out of the share",
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
@@ -332,7 +334,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
          },
-         "Copying voice name..."},
+         "Copying voice name... (..\\..\\TALVO2\\TalvoDb.sqlite is no file on the share of TALVO1.)"},
         // More refusals than the list copy's error bound allows.
         {"the private list's members are refused",
          [&] {
@@ -354,7 +356,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
          },
-         "Copying private lists..."},
+         "Copying private lists... (refused)"},
         {"the destination's public lists cannot be read",
          [&] {
              server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
@@ -369,7 +371,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(publicListView);
          },
-         "Copying private lists..."},
+         "Copying private lists... (no such table: vw_DistributionList; 1 more in the log file)"},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
          "could not be removed from TALVO1: the source refused"},
