@@ -23,8 +23,10 @@ using SourceRemoval = std::function<QString(WizardRun& run, ProgressReporter& pr
 // whose creation, settings or recordings did not all reach the destination, or that the
 // source kept, stays on the source as it was: what the move made on the destination is
 // taken back, the failure is logged, reported and counted (FailedCount), and a run over
-// several subscribers goes on with the next. Other objects are not moved: they get their
-// end time and a report.
+// several subscribers goes on with the next. Once the source has committed the removal
+// the subscriber is moved: what does not end well after it (the directory-wide row, the
+// destination's directory synchronisation) is a warning in its report and on the
+// finished page. Other objects are not moved: they get their end time and a report.
 class MoveEngine : public WizardEngine {
 public:
     explicit MoveEngine(SourceRemoval removeFromSource);

@@ -194,7 +194,7 @@ void SubscriberActions::runForOne(const Command& command)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        if (!failuresReported(commandTag))
+        if (!failuresTold(commandTag))
             routine.step([&] { deleteGlobalSubscriber(objectId, programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReport().toString(), alias); });
@@ -248,11 +248,11 @@ void SubscriberActions::runForSeveral(const Command& command, int selected)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        if (!failuresReported(commandTag)) {
-            const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
-            for (qsizetype i = 0; i < processed; ++i)
-                routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
-        }
+        failuresTold(commandTag);
+        // The control counts the subscribers up to the first it could not process: those are done.
+        const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
+        for (qsizetype i = 0; i < processed; ++i)
+            routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReportMultiple().toString(), QString()); });
         if (command.replicationWarning)
@@ -262,14 +262,13 @@ void SubscriberActions::runForSeveral(const Command& command, int selected)
     splash().splashOff();
 }
 
-bool SubscriberActions::failuresReported(const QString& commandTag)
+bool SubscriberActions::failuresTold(const QString& commandTag)
 {
     const qint16 failed = m_control->FailedCount();
     if (failed <= 0)
         return false;
-    // Which subscribers failed is not known here: every global row stays until the next
-    // replication puts the lists right, rather than one of a subscriber that still exists going.
-    oLog().log(QStringLiteral("%1 subscriber(s) could not be processed; no global row is removed.").arg(failed),
+    // Their global rows stay until the next replication puts the lists right.
+    oLog().log(QStringLiteral("%1 subscriber(s) could not be processed; their global rows are kept.").arg(failed),
                LogLevel::Warning, commandTag);
     platform::MessageBoxRequest request;
     request.text = QStringLiteral("%1 of the subscribers could not be processed. See the report and the log file.")

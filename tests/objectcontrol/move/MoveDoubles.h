@@ -38,21 +38,32 @@ class SourceRemovalDouble {
 public:
     enum class Behaviour { Removes, Refuses, RemovesButComplains };
     Behaviour behaviour = Behaviour::Removes;
+    // Runs once the removal has answered, as whatever happens to the source next.
+    std::function<void()> afterRemoval;
     int calls = 0;
 
     SourceRemoval function()
     {
         return [this](WizardRun& run, ProgressReporter&) {
-            ++calls;
-            if (behaviour == Behaviour::Refuses)
-                return QStringLiteral("the source refused");
-            db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
-            command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
-            command.execute();
-            run.context.set(K::Changed_Items, ChangedItems());
-            run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
-            return behaviour == Behaviour::Removes ? QString() : QStringLiteral("the report could not be made");
+            const QString answer = remove(run);
+            if (afterRemoval)
+                afterRemoval();
+            return answer;
         };
+    }
+
+private:
+    QString remove(WizardRun& run)
+    {
+        ++calls;
+        if (behaviour == Behaviour::Refuses)
+            return QStringLiteral("the source refused");
+        db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
+        command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
+        command.execute();
+        run.context.set(K::Changed_Items, ChangedItems());
+        run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
+        return behaviour == Behaviour::Removes ? QString() : QStringLiteral("the report could not be made");
     }
 };
 

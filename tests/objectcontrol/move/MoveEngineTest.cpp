@@ -435,6 +435,7 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         SCOPED_TRACE(c.alias);
         changeWriter.reset();
         changeWriter.scriptNext({c.outcome});
+        run.objectWarnings.clear();
         prepare(QLatin1String(c.alias));
 
         ASSERT_TRUE(moveOne().reachedEnd);
@@ -442,6 +443,9 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         const QString reported = run.reportDocument->documentElement().attribute(QStringLiteral("DirectorySync"));
         EXPECT_TRUE(reported.startsWith(QStringLiteral("The directory synchronisation on TALVO2 did not complete: ")));
         EXPECT_TRUE(reported.contains(QLatin1String(c.reported))) << reported.toStdString();
+        // Moved all the same, with the warning for the finished page.
+        EXPECT_TRUE(run.failedObjects.isEmpty());
+        EXPECT_TRUE(run.objectWarnings.value(0).endsWith(QStringLiteral("): ") + reported));
         EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = ?"), {QLatin1String(c.alias)}), 0);
     }
     changeWriter.reset();
@@ -465,6 +469,46 @@ TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowIsReported)
     EXPECT_EQ(report.attribute(QStringLiteral("SourceGlobalRow")),
               QStringLiteral("The subscriber was moved, but its directory-wide row could not be written on TALVO1; "
                              "see the log file for the reason."));
+}
+
+// The source is lost right after its removal answered: whether the subscriber left it
+// cannot be read back, and the removal's own answer decides. Committed, the subscriber is
+// moved; the directory-wide row the source could no longer take is a warning.
+TEST_F(MoveEngineTest, ARemovalTheSourceCommittedMovesTheSubscriberThoughItCannotBeReadBack)
+{
+    removal.afterRemoval = [this] { run.sourceConnection.close(); };
+    const struct {
+        const char* alias;
+        SourceRemovalDouble::Behaviour behaviour;
+        bool moved;
+    } cases[] = {
+        {"asmith", SourceRemovalDouble::Behaviour::Removes, true},
+        {"dfox", SourceRemovalDouble::Behaviour::Refuses, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        ASSERT_TRUE(openTalvoDB(run.sourceConnection, talvo1));
+        run.failedObjects.clear();
+        run.objectWarnings.clear();
+        removal.behaviour = c.behaviour;
+        prepare(QLatin1String(c.alias));
+
+        EXPECT_TRUE(moveOne().reachedEnd);
+
+        const QString alias = QLatin1String(c.alias);
+        EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = ?"), {alias}), 1);
+        EXPECT_EQ(run.failedObjects.isEmpty(), c.moved);
+        EXPECT_EQ(run.context.holds(K::MoveFailure), !c.moved);
+        if (c.moved) {
+            EXPECT_EQ(run.objectWarnings.value(0),
+                      QStringLiteral("Alice Smith (asmith): The subscriber was moved, but its directory-wide row could "
+                                     "not be written on TALVO1; see the log file for the reason."));
+        } else {
+            EXPECT_TRUE(run.failedObjects.value(0).contains(
+                QStringLiteral("it cannot be told whether the subscriber left TALVO1; it now also stands on TALVO2.")))
+                << run.failedObjects.value(0).toStdString();
+        }
+    }
 }
 
 // Three subscribers, of which TALVO2 cannot take the second: it already has its
