@@ -194,11 +194,13 @@ void SubscriberActions::runForOne(const Command& command)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        if (!failuresTold(commandTag))
+        const qint16 failed = tellFailures(commandTag);
+        if (failed == 0)
             routine.step([&] { deleteGlobalSubscriber(objectId, programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReport().toString(), alias); });
-        if (command.replicationWarning)
+        // A subscriber that was not moved stays listed where it was.
+        if (command.replicationWarning && failed == 0)
             routine.step([&] { tellAboutReplication(alias, server); });
     });
 }
@@ -248,25 +250,25 @@ void SubscriberActions::runForSeveral(const Command& command, int selected)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        failuresTold(commandTag);
+        const qint16 failed = tellFailures(commandTag);
         // The control counts the subscribers up to the first it could not process: those are done.
         const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
         for (qsizetype i = 0; i < processed; ++i)
             routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReportMultiple().toString(), QString()); });
-        if (command.replicationWarning)
+        if (command.replicationWarning && failed < objectIds.size())
             routine.step([&] { tellAboutReplication(QStringLiteral("The moved subscribers"), server); });
     });
     // Also when the error bound ended the gathering of the rows.
     splash().splashOff();
 }
 
-bool SubscriberActions::failuresTold(const QString& commandTag)
+qint16 SubscriberActions::tellFailures(const QString& commandTag)
 {
     const qint16 failed = m_control->FailedCount();
     if (failed <= 0)
-        return false;
+        return 0;
     // Their global rows stay until the next replication puts the lists right.
     oLog().log(QStringLiteral("%1 subscriber(s) could not be processed; their global rows are kept.").arg(failed),
                LogLevel::Warning, commandTag);
@@ -276,7 +278,7 @@ bool SubscriberActions::failuresTold(const QString& commandTag)
     request.title = Module::name();
     request.icon = platform::MessageIcon::Exclamation;
     platform::MessageBoxService::ask(request);
-    return true;
+    return failed;
 }
 
 void SubscriberActions::offerReport(const Command& command, const QString& report, const QString& namePart)

@@ -239,5 +239,19 @@ TEST_F(SubscriberActionsTest, ReportedFailuresKeepTheRowsOfTheSubscribersNotCoun
     EXPECT_TRUE(platform::MessageBoxService::takeShown().first().text.startsWith(QStringLiteral("1 of the")));
 }
 
+TEST_F(SubscriberActionsTest, AMoveThatFailedSaysNothingOfReplication)
+{
+    control.failed = 1;
+    press(QStringLiteral("asmith"));
+    platform::MessageBoxService::script({platform::MessageAnswer::Ok, platform::MessageAnswer::No});
+    actions().mnuMoveSubscriber_Click();
+
+    EXPECT_TRUE(hasGlobalRow(QStringLiteral("asmith")));
+    const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("1 of the")));
+    EXPECT_EQ(shown[1].text, myLoadString(1125));
+}
+
 } // namespace
 } // namespace talvo::rostavia::test
