@@ -37,9 +37,9 @@ constexpr int runStoppedOnFailures = 1293;
 // server holds the object's rows.
 class ObjectDeletion {
 public:
-    ObjectDeletion(WizardRun& run, bool directorySync, Routine& routine)
+    ObjectDeletion(WizardRun& run, bool directorySync, const std::function<void()>& withinRemoval, Routine& routine)
         : m_run(run), m_context(run.context), m_conn(run.sourceConnection), m_directorySync(directorySync),
-          m_routine(routine)
+          m_withinRemoval(withinRemoval), m_routine(routine)
     {
     }
 
@@ -79,7 +79,8 @@ private:
         if (!succeeded(changePreDeleteObject(m_context, m_conn)))
             return m_failure;
         m_routingRules = routingRulesTo(m_context, m_conn);
-        succeeded(deleteActualObject(m_context, m_conn, m_directorySync));
+        if (succeeded(deleteActualObject(m_context, m_conn, m_directorySync)) && m_withinRemoval)
+            m_routine.step(m_withinRemoval);
         return m_failure;
     }
 
@@ -116,6 +117,7 @@ private:
     WizardContext& m_context;
     db::Connection& m_conn;
     bool m_directorySync;
+    const std::function<void()>& m_withinRemoval;
     Routine& m_routine;
     QList<StepResult> m_steps;
     QString m_failure;
@@ -142,7 +144,8 @@ void noteOutcome(WizardRun& run, int index, const DeleteOutcome& outcome)
 
 } // namespace
 
-DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report)
+DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report,
+                           const std::function<void()>& withinRemoval)
 {
     // Without an error limit: leaving half-way could leave the transaction open.
     Routine routine(deleteObjectTag, ErrorForm::Unbounded);
@@ -158,7 +161,7 @@ DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<x
         context.remove(K::DeleteFailure);
         context.remove(K::DirectorySyncProblem);
 
-        ObjectDeletion deletion(run, directorySync, routine);
+        ObjectDeletion deletion(run, directorySync, withinRemoval, routine);
         outcome = deletion.perform();
         if (!outcome.deleted) {
             routine.log().log(QStringLiteral("The object was not deleted: ") + outcome.failure, LogLevel::Error,

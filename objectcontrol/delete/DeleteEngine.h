@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace talvo::xml {
@@ -44,6 +45,10 @@ struct DeleteOutcome {
 // warning. Without it (the source half of a move) no ticket reaches the server and
 // nothing is waited for.
 //
+// withinRemoval, when given, runs in the server's transaction once the object is removed,
+// so that what it writes on the source connection is committed with the removal or not
+// at all; its failure is logged and does not keep the removal back.
+//
 // Afterwards the context holds the object's "Changed Items", "ActionEndTime" and
 // "DirectorySyncTicket_Delete", after a failure "DeleteFailure" and after a warning
 // "DirectorySyncProblem"; the report, also kept as run.reportDocument, records what was
@@ -52,7 +57,8 @@ struct DeleteOutcome {
 // and no report made.
 //
 // The source connection must be open and hold no transaction of the caller's.
-DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report);
+DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report,
+                           const std::function<void()>& withinRemoval = {});
 
 // Deletes every object of a run over several, in the order of run.objectRecords, each as
 // deleteObject does with directory synchronisation, after taking the record's keys into

@@ -36,6 +36,8 @@ constexpr int notTakenBack = 1304;
 constexpr int sourceUnknown = 1305;
 constexpr int globalRowNotWritten = 1315;
 constexpr int syncIncomplete = 1306;
+constexpr int directoryNotLedBack = 1330;
+constexpr int syncNotRequested = 1331;
 
 enum class SourceHolds { Yes, No, Unknown };
 
@@ -99,7 +101,9 @@ public:
                             myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
-        const std::optional<QString> removalFailure = removeFromSource();
+        bool globalRowWritten = false;
+        const std::optional<QString> removalFailure =
+            removeFromSource([&] { globalRowWritten = recreateGlobalSubscriber(m_run); });
         // The source committed the removal: from here on the subscriber is moved,
         // whatever follows.
         const bool removalCommitted = removalFailure && removalFailure->isEmpty();
@@ -118,7 +122,8 @@ public:
             break;
         }
 
-        if (!recreateGlobalSubscriber(m_run))
+        recordings.settle();
+        if (!globalRowWritten)
             warn(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
         waitForDirectorySync(destination);
         m_progress.updateStatus(myLoadString(subscriberWord) + QLatin1Char(' ') + m_context.value(K::Alias)
@@ -130,11 +135,12 @@ public:
 private:
     // Why the source did not remove the subscriber, empty when it committed the removal;
     // none when the removal itself failed, so that it cannot be told.
-    std::optional<QString> removeFromSource()
+    std::optional<QString> removeFromSource(const std::function<void()>& withinRemoval)
     {
         Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
         std::optional<QString> failure;
-        routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress); }); });
+        routine.run(
+            [&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, withinRemoval); }); });
         return failure;
     }
 
@@ -174,14 +180,22 @@ private:
         m_run.noteWarning(m_index, warning);
     }
 
-    // Leaves the destination as it was before the subscriber was made there.
+    // Leaves the destination as it was before the subscriber was made there, and the
+    // directory leading to the source's subscriber.
     bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
     {
-        recordings.removeNewFiles();
-        if (removeCreatedSubscriber(m_run, replaced))
+        const QString destination = m_context.value(K::DestinationSystem);
+        recordings.takeBack();
+        if (!removeCreatedSubscriber(m_run, replaced))
+            return fail(reason + QStringLiteral("  ") + myLoadString(notTakenBack).arg(destination));
+        if (!m_context.holds(K::DirectorySyncTicket_CopySubscriberEntries))
+            return fail(reason);
+        const std::optional<DirSyncOutcome> outcome = synchroniseSourceSubscriber(m_run);
+        const QString problem = outcome ? syncProblem(*outcome) : myLoadString(syncNotRequested);
+        if (problem.isEmpty())
             return fail(reason);
         return fail(reason + QStringLiteral("  ")
-                    + myLoadString(notTakenBack).arg(m_context.value(K::DestinationSystem)));
+                    + myLoadString(directoryNotLedBack).arg(destination, m_context.value(K::SourceSystem)) + problem);
     }
 
     bool fail(const QString& reason)

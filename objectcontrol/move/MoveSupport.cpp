@@ -103,6 +103,21 @@ QString runCopyStep(Routine& routine, ProgressReporter& progress, const QString&
     return status + QStringLiteral(" (") + causes + QLatin1Char(')');
 }
 
+QVariant textOrEmpty(const QVariant& value)
+{
+    return value.isNull() ? QVariant(QString()) : value;
+}
+
+void handToDirectorySync(const db::Connection& connection, const QVariant& subscriberId, const QString& ticket)
+{
+    db::Command command = procedureCommand(connection, QStringLiteral("sp_ModifySubscriber"));
+    const db::Parameters parameters = command.parameters();
+    parameters.item(QStringLiteral("@SubscriberObjectId")).setValue(subscriberId);
+    parameters.item(QStringLiteral("@DirectorySync")).setValue(1);
+    parameters.item(QStringLiteral("@DirectorySyncTicket")).setValue(ticket);
+    command.execute();
+}
+
 bool callForEachRow(const QString& tag, WizardRun& run, const QString& sourceStatement, const QVariant& sourceParent,
                     const QString& procedure,
                     const std::function<void(const db::Recordset& row, db::Command& command)>& callForRow)

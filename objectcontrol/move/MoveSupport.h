@@ -45,6 +45,13 @@ db::Recordset rowsForUpdate(const QString& sql, const db::Connection& connection
 // The item of the current row's column of that name.
 QVariant columnValue(const db::Recordset& rows, const QString& column);
 
+// A text value as the move writes it into a text column: Null becomes the empty text.
+QVariant textOrEmpty(const QVariant& value);
+
+// Hands the subscriber's row, as it stands, to the server's directory synchronisation
+// with the ticket (sp_ModifySubscriber). A refusal is raised.
+void handToDirectorySync(const db::Connection& connection, const QVariant& subscriberId, const QString& ticket);
+
 // The named columns of the row set's current row as the arguments of the parameters of
 // the same names ("@" and the column). A column the row lacks gives no argument: the
 // source's schema has no such setting.

@@ -4,15 +4,11 @@
 #include "common/localize/Localize.h"
 #include "common/module/Module.h"
 #include "common/splash/frmSplash.h"
-#include "common/util/Utilities.h"
 #include "platform/MessageBoxService.h"
 #include "rostavia/database/GlobalSubscriberDeletion.h"
 #include "rostavia/mainwindow/BrowserOpening.h"
+#include "rostavia/mainwindow/ReportSaving.h"
 #include "rostavia/startup/ProgramState.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace talvo::rostavia {
 
@@ -40,6 +36,8 @@ constexpr int notShownUntilReplicated = 1130;
 constexpr int seeHelpOnReplication = 1131;
 constexpr int unableToConnect = 1128;
 constexpr int seeRequirements = 1129;
+constexpr int reportNotSaved = 1321;
+constexpr int pathFileAccessError = 75;
 constexpr qint16 shareMessageSeconds = 20;
 
 constexpr qint16 fullSubscriber = 1;
@@ -60,17 +58,6 @@ void offer(QAction& item, bool offered)
 {
     item.setVisible(offered);
     item.setEnabled(offered);
-}
-
-// A report is never written over an earlier one, even within the same second.
-QString unusedReportPath(const QString& namePart)
-{
-    const QString path = getReportFileName(programState().strReportsFolder, namePart);
-    const QFileInfo file(path);
-    QString candidate = path;
-    for (int number = 2; QFileInfo::exists(candidate); ++number)
-        candidate = file.dir().filePath(file.completeBaseName() + QStringLiteral("_%1.").arg(number) + file.suffix());
-    return candidate;
 }
 
 // A wizard that ended on an error did no work that can be trusted: nothing is tidied.
@@ -289,12 +276,17 @@ void SubscriberActions::offerReport(const Command& command, const QString& repor
     question.buttons = platform::MessageButtons::YesNo;
     if (platform::MessageBoxService::ask(question) != platform::MessageAnswer::Yes)
         return;
-    const QString path = unusedReportPath(namePart);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(report.toUtf8()) < 0)
-        raiseFailure(75, QStringLiteral("The report could not be written to ") + path);
-    file.close();
-    openInBrowser(path, true);
+    const SavedReport saved = saveReport(programState().strReportsFolder, namePart, report);
+    if (!saved.failure.isEmpty()) {
+        platform::MessageBoxRequest request;
+        request.text = myLoadString(reportNotSaved).arg(saved.path, saved.failure);
+        request.title = Module::name();
+        request.icon = platform::MessageIcon::Exclamation;
+        platform::MessageBoxService::ask(request);
+        raiseFailure(pathFileAccessError, QStringLiteral("The report could not be written to %1: %2")
+                                              .arg(saved.path, saved.failure));
+    }
+    openInBrowser(saved.path, true);
 }
 
 void SubscriberActions::tellAboutReplication(const QString& subject, const QString& server)
