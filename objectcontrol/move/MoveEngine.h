@@ -28,8 +28,10 @@ using SourceRemoval = std::function<QString(WizardRun& run, ProgressReporter& pr
 // was: what the move made on the destination is taken back (the recordings it replaced
 // there put back, and the directory's user led to the source's subscriber again), the
 // failure is logged, reported and counted (FailedCount), and a run over several
-// subscribers goes on with the next. Other objects are not moved: they get their end
-// time and a report.
+// subscribers goes on with the next. Once the source has committed the removal the
+// subscriber is moved: what does not end well after it (the directory-wide row, the
+// destination's directory synchronisation) is a warning in its report and on the
+// finished page. Other objects are not moved: they get their end time and a report.
 class MoveEngine : public WizardEngine {
 public:
     explicit MoveEngine(SourceRemoval removeFromSource);

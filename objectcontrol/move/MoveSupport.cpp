@@ -1,7 +1,9 @@
 #include "objectcontrol/move/MoveSupport.h"
 
 #include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
 #include "common/log/classLog.h"
+#include "objectcontrol/wizard/WizardEngine.h"
 #include "objectcontrol/wizard/WizardRun.h"
 
 #include <QSet>
@@ -10,6 +12,7 @@ namespace talvo::objectcontrol {
 namespace {
 
 const QLatin1Char separator('|');
+constexpr int moreInTheLog = 1321;
 
 void appendNotCopied(WizardContext& context, const QString& entry, const QString& tag)
 {
@@ -77,6 +80,27 @@ db::Recordset rowsForUpdate(const QString& sql, const db::Connection& connection
 QVariant columnValue(const db::Recordset& rows, const QString& column)
 {
     return rows.fields().item(column).value();
+}
+
+QString runCopyStep(Routine& routine, ProgressReporter& progress, const QString& status,
+                    const std::function<bool()>& copy)
+{
+    FailureRecorder recorder;
+    bool carried = false;
+    routine.step([&] {
+        progress.updateStatus(status, true);
+        carried = copy();
+    });
+    if (carried)
+        return {};
+    QStringList failures = recorder.failures();
+    failures.removeDuplicates();
+    if (failures.isEmpty())
+        return status;
+    QString causes = failures.first();
+    if (failures.size() > 1)
+        causes += QStringLiteral("; ") + myLoadString(moreInTheLog).arg(failures.size() - 1);
+    return status + QStringLiteral(" (") + causes + QLatin1Char(')');
 }
 
 QVariant textOrEmpty(const QVariant& value)

@@ -5,7 +5,6 @@
 #include "objectcontrol/interface/StreamFilePaths.h"
 #include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "objectcontrol/move/MoveSupport.h"
-#include "objectcontrol/wizard/WizardEngine.h"
 #include "objectcontrol/wizard/WizardRun.h"
 
 #include <QDir>
@@ -104,14 +103,9 @@ QStringList RecordedFileCopy::copyAllStreams(ProgressReporter& progress)
     QStringList failed;
     routine.run([&] {
         for (const auto& [statusText, copy] : groups) {
-            const QString status = myLoadString(statusText);
-            bool copied = false;
-            routine.step([&] {
-                progress.updateStatus(status, true);
-                copied = copy();
-            });
-            if (!copied)
-                failed.append(status);
+            const QString incomplete = runCopyStep(routine, progress, myLoadString(statusText), copy);
+            if (!incomplete.isEmpty())
+                failed.append(incomplete);
         }
     });
     return failed;

@@ -23,7 +23,7 @@ public:
 
     // Copies the four groups, each after its status line (one step of the progress bar).
     // Answers the status texts of the groups of which a recording did not reach the
-    // destination; empty when all did.
+    // destination, each with what failed; empty when all did.
     QStringList copyAllStreams(ProgressReporter& progress);
 
     // A move taken back: the destination's share as it was before the copy.

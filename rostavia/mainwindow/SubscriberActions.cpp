@@ -181,11 +181,13 @@ void SubscriberActions::runForOne(const Command& command)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        if (!failuresReported(commandTag))
+        const qint16 failed = tellFailures(commandTag);
+        if (failed == 0)
             routine.step([&] { deleteGlobalSubscriber(objectId, programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReport().toString(), alias); });
-        if (command.replicationWarning)
+        // A subscriber that was not moved stays listed where it was.
+        if (command.replicationWarning && failed == 0)
             routine.step([&] { tellAboutReplication(alias, server); });
     });
 }
@@ -235,28 +237,27 @@ void SubscriberActions::runForSeveral(const Command& command, int selected)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        if (!failuresReported(commandTag)) {
-            const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
-            for (qsizetype i = 0; i < processed; ++i)
-                routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
-        }
+        const qint16 failed = tellFailures(commandTag);
+        // The control counts the subscribers up to the first it could not process: those are done.
+        const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
+        for (qsizetype i = 0; i < processed; ++i)
+            routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReportMultiple().toString(), QString()); });
-        if (command.replicationWarning)
+        if (command.replicationWarning && failed < objectIds.size())
             routine.step([&] { tellAboutReplication(QStringLiteral("The moved subscribers"), server); });
     });
     // Also when the error bound ended the gathering of the rows.
     splash().splashOff();
 }
 
-bool SubscriberActions::failuresReported(const QString& commandTag)
+qint16 SubscriberActions::tellFailures(const QString& commandTag)
 {
     const qint16 failed = m_control->FailedCount();
     if (failed <= 0)
-        return false;
-    // Which subscribers failed is not known here: every global row stays until the next
-    // replication puts the lists right, rather than one of a subscriber that still exists going.
-    oLog().log(QStringLiteral("%1 subscriber(s) could not be processed; no global row is removed.").arg(failed),
+        return 0;
+    // Their global rows stay until the next replication puts the lists right.
+    oLog().log(QStringLiteral("%1 subscriber(s) could not be processed; their global rows are kept.").arg(failed),
                LogLevel::Warning, commandTag);
     platform::MessageBoxRequest request;
     request.text = QStringLiteral("%1 of the subscribers could not be processed. See the report and the log file.")
@@ -264,7 +265,7 @@ bool SubscriberActions::failuresReported(const QString& commandTag)
     request.title = Module::name();
     request.icon = platform::MessageIcon::Exclamation;
     platform::MessageBoxService::ask(request);
-    return true;
+    return failed;
 }
 
 void SubscriberActions::offerReport(const Command& command, const QString& report, const QString& namePart)

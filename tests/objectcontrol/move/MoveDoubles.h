@@ -40,26 +40,37 @@ public:
     enum class Behaviour { Removes, Refuses, RemovesButComplains };
     Behaviour behaviour = Behaviour::Removes;
     std::function<void(WizardRun&)> beforeRemoval;
+    // Runs once the removal has answered, as whatever happens to the source next.
+    std::function<void(WizardRun&)> afterRemoval;
     int calls = 0;
 
     SourceRemoval function()
     {
         return [this](WizardRun& run, ProgressReporter&, const std::function<void()>& withinRemoval) {
-            ++calls;
-            if (beforeRemoval)
-                beforeRemoval(run);
-            if (behaviour == Behaviour::Refuses)
-                return QStringLiteral("the source refused");
-            run.sourceConnection.beginTrans();
-            db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
-            command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
-            command.execute();
-            withinRemoval();
-            run.sourceConnection.commitTrans();
-            run.context.set(K::Changed_Items, ChangedItems());
-            run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
-            return behaviour == Behaviour::Removes ? QString() : QStringLiteral("the report could not be made");
+            const QString answer = remove(run, withinRemoval);
+            if (afterRemoval)
+                afterRemoval(run);
+            return answer;
         };
+    }
+
+private:
+    QString remove(WizardRun& run, const std::function<void()>& withinRemoval)
+    {
+        ++calls;
+        if (beforeRemoval)
+            beforeRemoval(run);
+        if (behaviour == Behaviour::Refuses)
+            return QStringLiteral("the source refused");
+        run.sourceConnection.beginTrans();
+        db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
+        command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
+        command.execute();
+        withinRemoval();
+        run.sourceConnection.commitTrans();
+        run.context.set(K::Changed_Items, ChangedItems());
+        run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
+        return behaviour == Behaviour::Removes ? QString() : QStringLiteral("the report could not be made");
     }
 };
 

@@ -289,7 +289,8 @@ TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarrie
 }
 
 // Whatever keeps a subscriber from reaching the destination whole leaves both servers as
-// they were, the subscriber on the source with all its rows and recordings.
+// they were, the subscriber on the source with all its rows and recordings; the failure
+// names the step and what failed in it.
 TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeavesNothingOnTheDestination)
 {
     server::ServerControls& controls = server::ServerControls::forServer(talvo2);
@@ -333,14 +334,15 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] { controls.reset(); }, "could not be created on TALVO2"},
         {"an alternate extension is refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_AddAltDtmfId"), 50000); }, [&] { controls.reset(); },
-         "Copying alternate extensions..."},
+         "Copying alternate extensions... (The procedure sp_AddAltDtmfId failed with error 50000.)"},
         {"the caller-input keys are refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000); }, [&] { controls.reset(); },
-         "Copying caller input settings..."},
+         "Copying caller input settings... (The procedure sp_ModifyMenuEntry failed with error 50000.)"},
         {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
-         [&] { QFile::rename(greetingFile + ".away", greetingFile); }, "Copying greetings..."},
+         [&] { QFile::rename(greetingFile + ".away", greetingFile); },
+         "Copying greetings... (File not found: \\\\TALVO1\\Zidodo Files\\Streams\\"},
         {"the greetings' recordings cannot be read on the source", [&] { defineGreetingView(""); },
-         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings..."},
+         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings... (no such column: StreamPath)"},
         {"a recording's path leads out of the share",
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
@@ -349,7 +351,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
          },
-         "Copying voice name..."},
+         "Copying voice name... (..\\..\\TALVO2\\TalvoDb.sqlite is no file on the share of TALVO1.)"},
         // More refusals than the list copy's error bound allows.
         {"the private list's members are refused",
          [&] {
@@ -371,7 +373,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
          },
-         "Copying private lists..."},
+         "Copying private lists... (refused)"},
         {"the destination's public lists cannot be read",
          [&] {
              server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
@@ -386,7 +388,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(publicListView);
          },
-         "Copying private lists..."},
+         "Copying private lists... (no such table: vw_DistributionList; 1 more in the log file)"},
         {"a recording on the source's share is a link out of it",
          [&] {
              QFile::rename(voiceNameFile, voiceNameFile + ".away");
@@ -396,7 +398,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              QFile::remove(voiceNameFile);
              QFile::rename(voiceNameFile + ".away", voiceNameFile);
          },
-         "Copying voice name..."},
+         ".wav is no file on the share of TALVO1.)"},
         {"the destination's folder of recordings is a link out of its share",
          [&] {
              QDir().rename(destinationStreams, destinationStreams + ".away");
@@ -407,7 +409,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              QFile::remove(destinationStreams);
              QDir().rename(destinationStreams + ".away", destinationStreams);
          },
-         "Copying voice name..."},
+         ".wav is no file on the share of TALVO2.)"},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
          "could not be removed from TALVO1: the source refused"},
@@ -471,6 +473,7 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         SCOPED_TRACE(c.alias);
         changeWriter.reset();
         changeWriter.scriptNext({c.outcome});
+        run.objectWarnings.clear();
         prepare(QLatin1String(c.alias));
 
         ASSERT_TRUE(moveOne().reachedEnd);
@@ -478,6 +481,9 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         const QString reported = run.reportDocument->documentElement().attribute(QStringLiteral("DirectorySync"));
         EXPECT_TRUE(reported.startsWith(QStringLiteral("The directory synchronisation on TALVO2 did not complete: ")));
         EXPECT_TRUE(reported.contains(QLatin1String(c.reported))) << reported.toStdString();
+        // Moved all the same, with the warning for the finished page.
+        EXPECT_TRUE(run.failedObjects.isEmpty());
+        EXPECT_TRUE(run.objectWarnings.value(0).endsWith(QStringLiteral("): ") + reported));
         EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = ?"), {QLatin1String(c.alias)}), 0);
     }
     changeWriter.reset();
@@ -501,6 +507,41 @@ TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowIsReported)
     EXPECT_EQ(report.attribute(QStringLiteral("SourceGlobalRow")),
               QStringLiteral("The subscriber was moved, but its directory-wide row could not be written on TALVO1; "
                              "see the log file for the reason."));
+}
+
+// The source is lost right after its removal answered: whether the subscriber left it
+// cannot be read back, and the removal's own answer decides. Committed, the subscriber is
+// moved.
+TEST_F(MoveEngineTest, ARemovalTheSourceCommittedMovesTheSubscriberThoughItCannotBeReadBack)
+{
+    removal.afterRemoval = [](WizardRun& move) { move.sourceConnection.close(); };
+    const struct {
+        const char* alias;
+        SourceRemovalDouble::Behaviour behaviour;
+        bool moved;
+    } cases[] = {
+        {"asmith", SourceRemovalDouble::Behaviour::Removes, true},
+        {"dfox", SourceRemovalDouble::Behaviour::Refuses, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        ASSERT_TRUE(openTalvoDB(run.sourceConnection, talvo1));
+        run.failedObjects.clear();
+        removal.behaviour = c.behaviour;
+        prepare(QLatin1String(c.alias));
+
+        EXPECT_TRUE(moveOne().reachedEnd);
+
+        const QString alias = QLatin1String(c.alias);
+        EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = ?"), {alias}), 1);
+        EXPECT_EQ(run.failedObjects.isEmpty(), c.moved);
+        EXPECT_EQ(run.context.holds(K::MoveFailure), !c.moved);
+        if (!c.moved) {
+            EXPECT_TRUE(run.failedObjects.value(0).contains(
+                QStringLiteral("it cannot be told whether the subscriber left TALVO1; it now also stands on TALVO2.")))
+                << run.failedObjects.value(0).toStdString();
+        }
+    }
 }
 
 // Three subscribers, of which TALVO2 cannot take the second: it already has its

@@ -275,18 +275,40 @@ TEST_F(SubscriberActionsTest, SeveralSubscribersRemoveOnlyTheProcessedOnesRows)
     EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST_F(SubscriberActionsTest, ReportedFailuresKeepEveryGlobalRow)
+// The control counts a run over several up to the first subscriber it could not
+// process: the rows of those counted go, the others stay and the failures are told.
+TEST_F(SubscriberActionsTest, ReportedFailuresKeepTheRowsOfTheSubscribersNotCounted)
 {
+    control.failed = 1;
+    press(QStringLiteral("dfox"));
+    platform::MessageBoxService::script({platform::MessageAnswer::Ok, platform::MessageAnswer::No});
+    actions().mnuDeleteSubscriber_Click();
+    EXPECT_TRUE(hasGlobalRow(QStringLiteral("dfox")));
+    EXPECT_TRUE(platform::MessageBoxService::takeShown().first().text.startsWith(QStringLiteral("1 of the")));
+
     select({QStringLiteral("bjones"), QStringLiteral("clee")});
     press(QStringLiteral("clee"));
-    control.processed = 2;
-    control.failed = 1;
+    control.processed = 1;
     platform::MessageBoxService::script({platform::MessageAnswer::Ok, platform::MessageAnswer::No});
     actions().mnuDeleteSubscriber_Click();
 
-    EXPECT_TRUE(hasGlobalRow(QStringLiteral("bjones")));
+    EXPECT_FALSE(hasGlobalRow(QStringLiteral("bjones")));
     EXPECT_TRUE(hasGlobalRow(QStringLiteral("clee")));
     EXPECT_TRUE(platform::MessageBoxService::takeShown().first().text.startsWith(QStringLiteral("1 of the")));
+}
+
+TEST_F(SubscriberActionsTest, AMoveThatFailedSaysNothingOfReplication)
+{
+    control.failed = 1;
+    press(QStringLiteral("asmith"));
+    platform::MessageBoxService::script({platform::MessageAnswer::Ok, platform::MessageAnswer::No});
+    actions().mnuMoveSubscriber_Click();
+
+    EXPECT_TRUE(hasGlobalRow(QStringLiteral("asmith")));
+    const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("1 of the")));
+    EXPECT_EQ(shown[1].text, myLoadString(1125));
 }
 
 } // namespace
