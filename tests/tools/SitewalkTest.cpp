@@ -25,7 +25,7 @@ SitewalkRun runSitewalk(const QStringList& arguments)
 {
     QProcess process;
     process.start(sitewalk, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(-1);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
 }

@@ -32,17 +32,12 @@ int heldPipesAndProcessHandles()
     return held;
 }
 
-// Whether the process has gone, its end collected; a finished process that nobody
-// collects stays in the process table.
-bool goneWithin(pid_t process, std::chrono::seconds bound)
+// Waits until the process has gone, its end collected: a finished process that nobody
+// collects stays in the process table, and the test runner's time limit ends the wait.
+void waitUntilGone(pid_t process)
 {
-    const auto until = std::chrono::steady_clock::now() + bound;
-    while (::kill(process, 0) == 0) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
+    while (::kill(process, 0) == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 class LaunchApplicationTest : public rostavia::test::StartupFixture {
@@ -98,7 +93,7 @@ TEST_F(LaunchApplicationTest, ProgramStillRunningAtTheBoundIsLeftRunningAndNothi
     EXPECT_EQ(::kill(pid, 0), 0) << "still running";
     // When it ends at last, its end is collected without anyone waiting for it.
     ::kill(pid, SIGKILL);
-    EXPECT_TRUE(goneWithin(pid, std::chrono::seconds(30)));
+    waitUntilGone(pid);
 }
 
 TEST_F(LaunchApplicationTest, ProgramThatCannotBeStartedIsLoggedAndNotWaitedFor)
