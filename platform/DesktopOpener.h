@@ -21,7 +21,9 @@ public:
     using Handler = std::function<bool(const Request&)>;
 
     // Opens an address or a file (a plain path is taken as a local file) with the
-    // desktop's handler; false when no handler on this computer takes it.
+    // desktop's handler; a web page or HTML file the handler refuses goes to the browser
+    // the desktop names (BROWSER, x-www-browser, sensible-browser). False when nothing on
+    // this computer takes it.
     static bool openTarget(const QString& target);
     // Starts the program with the arguments, detached; true when it started.
     static bool startProgram(const QString& program, const QStringList& arguments);

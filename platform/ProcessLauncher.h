@@ -24,10 +24,17 @@ public:
     // Starts the program and does not wait for it; true when it started.
     static bool startDetached(const QString& program, const QStringList& arguments);
 
-    // Starts the program and waits at most boundMilliseconds for it to end. The wait
-    // goes through the installed clock.
+    // Starts the program, its standard channels on nothing, and waits at most
+    // boundMilliseconds for it to end (waitForProcess). A program still running then is
+    // killed, or left running: nothing of it is kept for the caller, and its end is
+    // collected whenever it comes, so that it leaves no finished process behind.
     static Outcome runAndWait(const QString& program, const QStringList& arguments, int boundMilliseconds,
                               AtBound atBound);
+
+    // Waits at most boundMilliseconds, through the installed clock, for the process with
+    // that id to end. False at once when there is no such process to wait for (an id of 0
+    // among them); true when it ended or the time ran out.
+    static bool waitForProcess(qint64 processId, int boundMilliseconds);
 };
 
 } // namespace talvo::platform

@@ -1,28 +1,21 @@
 #include "platform/ServerShares.h"
 
+#include "platform/ContainedPath.h"
 #include "platform/Registry.h"
 
-#include <QDir>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace talvo::platform {
 namespace {
 
 const QString serversKey = QStringLiteral("Software\\Ardentel\\Talvo\\Servers");
 
-// The parts of <rest> that lead to a file below the share; none when a part could lead
-// elsewhere. Empty and "." parts name no folder, as on the server.
-std::optional<QStringList> partsBelowShare(const QStringList& rest)
+// A Windows drive ("C:") in a part of <rest> would lead elsewhere on the server.
+bool namesADrive(const QStringList& rest)
 {
-    QStringList parts;
-    for (const QString& part : rest) {
-        if (part.isEmpty() || part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..") || part.contains(QLatin1Char(':')))
-            return std::nullopt;
-        parts.append(part);
-    }
-    return parts;
+    return std::any_of(rest.cbegin(), rest.cend(), [](const QString& part) { return part.contains(QLatin1Char(':')); });
 }
 
 } // namespace
@@ -51,10 +44,12 @@ std::optional<QString> ServerShares::localPath(const QString& uncPath)
     if (parts.size() < 2 || parts.at(1).compare(shareName, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const std::optional<QString> folder = shareFolder(parts.at(0));
-    const std::optional<QStringList> below = partsBelowShare(parts.mid(2));
-    if (!folder || !below)
+    QStringList rest = parts.mid(2);
+    // Empty parts name no folder, as on the server.
+    rest.removeAll(QString());
+    if (!folder || namesADrive(rest))
         return std::nullopt;
-    return QDir::cleanPath(QStringList{*folder, below->join(QLatin1Char('/'))}.join(QLatin1Char('/')));
+    return ContainedPath::resolve(*folder, rest.join(QLatin1Char('/')));
 }
 
 } // namespace talvo::platform

@@ -19,10 +19,11 @@ public:
     // without a registered share. The folder itself may be missing.
     static std::optional<QString> shareFolder(const QString& serverName);
 
-    // The local path of "\\<server>\Zidodo Files[\<rest>]", with "\" or "/" between the
-    // parts and the server and share names in any case. None for any other form, for a
-    // server without a share, and for a <rest> that could leave the share (a ".." part or
-    // a drive).
+    // The real local path of "\\<server>\Zidodo Files[\<rest>]", with "\" or "/" between
+    // the parts and the server and share names in any case: links resolved, the path to
+    // open or write. None for any other form, for a server without a share, and for a
+    // <rest> that leaves the share (a ".." part, a drive, or a link, of the file or of a
+    // folder on the way, that leads out of the share's real folder).
     static std::optional<QString> localPath(const QString& uncPath);
 };
 

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libxml2-dev libxslt1-dev
   libldap-dev slapd ldap-utils libsasl2-modules-gssapi-mit
+  libkrb5-dev krb5-user krb5-kdc krb5-admin-server
   libsqlite3-dev sqlite3
   unixodbc-dev tdsodbc libsqliteodbc
   python3 xauth

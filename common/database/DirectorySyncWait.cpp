@@ -57,7 +57,7 @@ DirSyncOutcome outcomeOf(const TicketRow& row)
 } // namespace
 
 DirSyncOutcome waitForDirectorySync(const QString& ticket, const db::Connection& conn, const QString& tag,
-                                    Tracing tracing)
+                                    Tracing tracing, MissingTicket missing)
 {
     Routine routine(tag, ErrorForm::Bounded, tracing);
     QString lastFailure;
@@ -74,7 +74,7 @@ DirSyncOutcome waitForDirectorySync(const QString& ticket, const db::Connection&
                 outcome.resultString = lastFailure;
                 return;
             }
-            if (!row) {
+            if (!row && missing == MissingTicket::EndsTheWait) {
                 routine.log().log(QStringLiteral("The directory sync ticket was not found in the DirectorySyncTicket "
                                                  "table.  Check to make sure the Directory was updated with the new "
                                                  "changes."),
@@ -82,12 +82,13 @@ DirSyncOutcome waitForDirectorySync(const QString& ticket, const db::Connection&
                 outcome = {DirSyncOutcome::Status::NotFound, 0, {}};
                 return;
             }
-            if (!row->result.isNull() || read == maxReads)
+            if ((row && !row->result.isNull()) || read == maxReads)
                 break;
             platform::Clock::instance().sleep(sleepBetweenReadsMs);
         }
 
-        outcome = outcomeOf(*row);
+        // A row that never appeared is a synchronisation that never answered.
+        outcome = row ? outcomeOf(*row) : DirSyncOutcome{DirSyncOutcome::Status::TimedOut, 0, {}};
         if (outcome.status == DirSyncOutcome::Status::TimedOut)
             routine.log().log(QStringLiteral("Directory sync was not completed within the required time frame.  "
                                              "Check to make sure the KvSqlChangeWriter service is running."),
@@ -97,7 +98,8 @@ DirSyncOutcome waitForDirectorySync(const QString& ticket, const db::Connection&
                                   .arg(outcome.result)
                                   .arg(outcome.resultString),
                               LogLevel::Error, tag);
-        routine.step([&] { deleteTicketRow(row->objectId, conn); });
+        if (row)
+            routine.step([&] { deleteTicketRow(row->objectId, conn); });
     });
     return outcome;
 }

@@ -22,12 +22,18 @@ struct DirSyncOutcome {
     QString resultString;
 };
 
+// What a read that finds no row for the ticket tells the waiting caller.
+enum class MissingTicket {
+    EndsTheWait, // the procedure wrote the row before it returned: the ticket is not found
+    ReadOn,      // the server may write the row after the commit: read on up to the bound
+};
+
 // Waits for the change writer to put a result into the ticket's DirectorySyncTicket
-// row, logs a failure or time-out under the caller's tag, and removes the row once
+// row, logs a failure or time-out under the caller's tag, and removes the row last
 // read. Reads the row at most 11 times, sleeping 1000 ms between reads through the
 // installed clock; a result found by the last read still counts. Each deliverable
 // that waits for tickets calls this under its own routine tag.
 DirSyncOutcome waitForDirectorySync(const QString& ticket, const db::Connection& conn, const QString& tag,
-                                    Tracing tracing);
+                                    Tracing tracing, MissingTicket missing = MissingTicket::EndsTheWait);
 
 } // namespace talvo

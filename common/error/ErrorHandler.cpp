@@ -13,6 +13,12 @@ QString errorLine(const Failure& failure)
     return QStringLiteral("Err.Number = %1 Err.Description = %2").arg(failure.number()).arg(failure.description());
 }
 
+QList<FailureRecorder*>& activeRecorders()
+{
+    thread_local QList<FailureRecorder*> recorders;
+    return recorders;
+}
+
 } // namespace
 
 void raiseFailure(int number, const QString& description, const QString& source)
@@ -59,6 +65,16 @@ bool Routine::step(const std::function<void()>& action, int stepNumber)
     }
 }
 
+FailureRecorder::FailureRecorder()
+{
+    activeRecorders().append(this);
+}
+
+FailureRecorder::~FailureRecorder()
+{
+    activeRecorders().removeOne(this);
+}
+
 bool Routine::handleFailure(const Failure& failure, int stepNumber)
 {
     ++m_errorCount;
@@ -70,6 +86,8 @@ bool Routine::handleFailure(const Failure& failure, int stepNumber)
     }
     if (m_specialHandler && m_specialHandler(failure))
         return false;
+    for (FailureRecorder* recorder : std::as_const(activeRecorders()))
+        recorder->m_failures.append(failure.description());
     QString line = errorLine(failure);
     if (m_form == ErrorForm::BoundedWithStep)
         line += QStringLiteral(" Line: ") + QString::number(stepNumber);

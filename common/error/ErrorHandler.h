@@ -4,6 +4,7 @@
 #include "common/log/classLog.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -66,6 +67,23 @@ private:
     int m_errorCount = 0;
     bool m_leftThroughBound = false;
     SpecialHandler m_specialHandler;
+};
+
+// Gathers, while it lives, the descriptions of the failures that the routines of its
+// thread handle, in order: so that a caller whose step came back failed can tell the
+// administrator why, not only the log. Recorders nest; each gathers all within its life.
+class FailureRecorder {
+public:
+    FailureRecorder();
+    ~FailureRecorder();
+    FailureRecorder(const FailureRecorder&) = delete;
+    FailureRecorder& operator=(const FailureRecorder&) = delete;
+
+    const QStringList& failures() const { return m_failures; }
+
+private:
+    friend class Routine;
+    QStringList m_failures;
 };
 
 // Raises a failure to the caller's handler.

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace talvo::logtext {
@@ -48,17 +49,35 @@ QString escaped(QChar c)
 
 QString singleText(float value)
 {
-    return QString::number(static_cast<double>(value), 'g', 7);
+    return figureLocale().toString(static_cast<double>(value), 'g', 7);
 }
 
+// At least one digit after the separator, at most six.
 QString elapsedText(double seconds)
 {
-    QString text = QString::number(seconds, 'f', 6);
-    while (text.endsWith(QLatin1Char('0')) && !text.endsWith(QLatin1String(".0")))
-        text.chop(1);
-    if (text == QLatin1String("-0.0"))
-        text = QStringLiteral("0.0");
+    constexpr double halfOfLastPlace = 0.0000005;
+    const QLocale locale = figureLocale();
+    QString text = locale.toString(std::abs(seconds) < halfOfLastPlace ? 0.0 : seconds, 'f', 6);
+    const QString zero = locale.zeroDigit();
+    const QString lastKept = locale.decimalPoint() + zero;
+    while (text.endsWith(zero) && !text.endsWith(lastKept))
+        text.chop(zero.size());
     return text;
+}
+
+// The long time format less its time zone ("t" outside quotes).
+QString timeFormatWithSeconds(const QLocale& locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            kept += c;
+    }
+    return kept.simplified();
 }
 
 } // namespace
@@ -89,6 +108,20 @@ QString timingText(float start, float end)
            + QStringLiteral(" - Elapsed: ") + elapsedText(static_cast<double>(end - start));
 }
 
+QLocale figureLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString dateTimeText(const QDateTime& moment)
+{
+    const QLocale locale;
+    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + locale.toString(moment.time(), timeFormatWithSeconds(locale));
+}
+
 QString logFileName(const QString& folder, const QString& moduleName, const QDateTime& time)
 {
     return QDir(folder).filePath(moduleName + QLatin1Char('_') + time.toString(QStringLiteral("yyyyMMdd_HHmmss"))
@@ -100,7 +133,7 @@ QStringList headerLines(const QString& moduleName, const QString& versionText, c
     const QString stars(120, QLatin1Char('*'));
     return {QString(), stars,
             moduleName + QStringLiteral(" Version: ") + versionText + QStringLiteral("   Started: ")
-                + QLocale().toString(started, QLocale::ShortFormat),
+                + dateTimeText(started),
             stars};
 }
 

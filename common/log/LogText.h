@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,14 @@ bool passesFilter(int nLogLevel, int level);
 float secondsSinceMidnight(const QDateTime& now);
 // " Start: <start> End: <end> - Elapsed: <end - start>", ending a routine's exit line:
 // the times as single-precision numbers (up to seven significant digits), the elapsed
-// seconds as "###0.0#####".
+// seconds as "###0.0#####", both with the locale's decimal separator.
 QString timingText(float start, float end);
+
+// The locale as logs write figures: its decimal separator, no group separators.
+QLocale figureLocale();
+// The system's general date-time text: the locale's short date and its long time, with
+// seconds but without a time zone.
+QString dateTimeText(const QDateTime& moment);
 
 // "<folder>/<module>_yyyymmdd_hhmmss.LOG", stamped with the time given.
 QString logFileName(const QString& folder, const QString& moduleName, const QDateTime& time);

@@ -76,7 +76,7 @@ LogSettings LogSettings::forThisModule()
 }
 
 classLog::classLog(LogSettings settings)
-    : m_settings(std::move(settings))
+    : m_settings(std::move(settings)), m_oLogStream(m_settings.moduleName)
 {
     m_strLogFile = getLogFileName();
     m_fDebugOutput = m_settings.debugOutput;
@@ -116,9 +116,9 @@ void classLog::logToFile(const QString& strLineToLog, int nLevel, const QString&
         return;
     }
     const QString tag = strProc.isEmpty() ? QString(20, QLatin1Char(' ')) : strProc;
-    if (!m_oLogStream)
+    if (!m_oLogStream.isOpen())
         openLogFile();
-    if (!m_oLogStream)
+    if (!m_oLogStream.isOpen())
         return;
     const QDateTime now = platform::Clock::instance().now();
     writeLine(now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ')
@@ -128,13 +128,11 @@ void classLog::logToFile(const QString& strLineToLog, int nLevel, const QString&
 
 void classLog::openLogFile()
 {
-    auto file = std::make_unique<QFile>(m_strLogFile);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        reportOwnFailure(QStringLiteral("logToFile"),
-                         QStringLiteral("Cannot open the log file %1: %2").arg(m_strLogFile, file->errorString()));
+    if (!m_oLogStream.open(m_strLogFile)) {
+        reportOwnFailure(QStringLiteral("logToFile"), QStringLiteral("Cannot open the log file %1: %2")
+                                                          .arg(m_strLogFile, m_oLogStream.errorString()));
         return;
     }
-    m_oLogStream = std::move(file);
     for (const QString& line : logtext::headerLines(m_settings.moduleName, m_settings.versionText,
                                                     platform::Clock::instance().now()))
         writeLine(line);
@@ -142,9 +140,8 @@ void classLog::openLogFile()
 
 void classLog::writeLine(const QString& line)
 {
-    const QByteArray bytes = line.toUtf8() + "\r\n";
-    if (m_oLogStream->write(bytes) != bytes.size() || !m_oLogStream->flush())
-        reportOwnFailure(QStringLiteral("logToFile"), m_oLogStream->errorString());
+    if (!m_oLogStream.writeLine(line.toUtf8()))
+        reportOwnFailure(QStringLiteral("logToFile"), m_oLogStream.errorString());
 }
 
 // The log reports its own trouble through itself, once: a file that never opens must
@@ -180,9 +177,9 @@ void classLog::checkSizeOfLogs()
     const qint64 totalBytes = drive.isValid() ? drive.bytesTotal() : 0;
     const QDateTime cutoff = platform::Clock::instance().now().addDays(-daysToKeepLogs(freeBytes));
 
-    log(QStringLiteral("Removing logs older than ") + QLocale().toString(cutoff, QLocale::ShortFormat)
+    log(QStringLiteral("Removing logs older than ") + logtext::dateTimeText(cutoff)
             + QStringLiteral(" - Log Directory Size: ")
-            + QLocale().toString(static_cast<double>(folderSize(m_strLogFolder)) / 1'000'000.0, 'f', 1)
+            + logtext::figureLocale().toString(static_cast<double>(folderSize(m_strLogFolder)) / 1'000'000.0, 'f', 1)
             + QStringLiteral(" MB   ") + groupedMegabytes(freeBytes) + QStringLiteral(" MB Free   ")
             + groupedMegabytes(totalBytes) + QStringLiteral(" MB Total "),
         LogLevel::Info, tag);
@@ -294,7 +291,7 @@ void classLog::dumpCommandObject(const DumpableCommand& oCommand, const QString&
 
 void classLog::closeLog()
 {
-    m_oLogStream.reset();
+    m_oLogStream.close();
     m_strLogFile = getLogFileName();
 }
 

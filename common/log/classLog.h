@@ -1,16 +1,15 @@
 #pragma once
 
+#include "common/log/LogFile.h"
 #include "common/log/RoutineLog.h"
 #include "common/util/Dictionary.h"
 
-#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <optional>
-#include <memory>
 
 namespace talvo {
 
@@ -103,7 +102,7 @@ private:
 
     LogSettings m_settings;
     QString m_strLogFile;
-    std::unique_ptr<QFile> m_oLogStream;
+    LogFile m_oLogStream;
     int m_nIndentLevel = 0;
     QString m_strIndent;
     QHash<QString, float> m_dictProcStart;

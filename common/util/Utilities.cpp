@@ -2,6 +2,7 @@
 
 #include "common/error/ErrorHandler.h"
 #include "common/registry/RegistryAPI.h"
+#include "platform/ContainedPath.h"
 #include "platform/Clock.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MessageBoxService.h"
@@ -210,7 +211,8 @@ void activatePrevInstance(platform::SingleInstance& instance)
 QString getReportFileName(const QString& strReportsFolder, const QString& strName)
 {
     const QString stamp = platform::Clock::instance().now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    return QDir(strReportsFolder).filePath(strName + QLatin1Char('_') + stamp + QStringLiteral(".htm"));
+    return QDir(strReportsFolder)
+        .filePath(platform::ContainedPath::safeNamePart(strName) + QLatin1Char('_') + stamp + QStringLiteral(".htm"));
 }
 
 void setDictItem(Dictionary& dictionary, const QString& strKey, const QVariant& vItem)

@@ -65,8 +65,8 @@ private:
 // program title "unwanted instance".
 void activatePrevInstance(platform::SingleInstance& instance);
 
-// A new report file in the reports folder: the name, "_", the local time as
-// yyyymmdd_hhnnss and ".htm".
+// A new report file in the reports folder: the name made safe (it may come from a
+// server's rows), "_", the local time as yyyymmdd_hhnnss and ".htm".
 QString getReportFileName(const QString& strReportsFolder, const QString& strName);
 
 // Replaces the item under the key, or adds the pair when the key is new.

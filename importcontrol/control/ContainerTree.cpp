@@ -73,16 +73,13 @@ bool ContainerTree::expandTreeviewNode(const QModelIndex& node)
         return item->rowCount() > 0;
     item->removeRow(0);
 
-    std::optional<directory::DirectoryRows> containers = m_directory.ADTvGetContainers(item->data(tagRole).toString());
+    const std::optional<ReadRows> containers = m_directory.ADTvGetContainers(item->data(tagRole).toString());
     if (containers) {
-        bool more = true;
-        while (more && routine.step([&] { more = containers->next(); })) {
-            if (more)
-                routine.step([&] {
-                    const QString path = containers->value(QStringLiteral("AdsPath")).toString();
-                    item->appendRow(newNode(relativeName(path), path));
-                });
-        }
+        for (qsizetype row = 0; row < containers->rows.size(); ++row)
+            routine.step([&] {
+                const QString path = containers->value(row, QStringLiteral("AdsPath")).toString();
+                item->appendRow(newNode(relativeName(path), path));
+            });
     }
     return item->rowCount() > 0;
 }

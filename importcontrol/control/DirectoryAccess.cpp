@@ -65,6 +65,25 @@ QString optionalText(const DirectoryObject& user, const QString& attribute)
     return user.has(attribute) ? attributeText(user.get(attribute)) : QString();
 }
 
+// The rows as the log's dump goes through them, from the first to the last.
+class RowsDump final : public DumpableRecordset {
+public:
+    explicit RowsDump(const ReadRows& rows) : m_rows(rows) {}
+
+    bool isOpen() const override { return true; }
+    bool bof() const override { return m_rows.rows.isEmpty(); }
+    bool eof() const override { return m_at >= m_rows.rows.size(); }
+    int fieldCount() const override { return static_cast<int>(m_rows.columns.size()); }
+    QString fieldName(int index) const override { return m_rows.columns.at(index); }
+    QVariant fieldValue(int index) const override { return attributeText(m_rows.rows.at(m_at).at(index)); }
+    void moveNext() override { ++m_at; }
+    void moveFirst() override { m_at = 0; }
+
+private:
+    const ReadRows& m_rows;
+    qsizetype m_at = 0;
+};
+
 void tell(const QString& text, const QString& title)
 {
     MessageBoxRequest request;
@@ -75,6 +94,12 @@ void tell(const QString& text, const QString& title)
 }
 
 } // namespace
+
+QVariant ReadRows::value(qsizetype row, const QString& column) const
+{
+    const qsizetype at = columns.indexOf(column);
+    return at < 0 ? QVariant() : rows.at(row).value(at);
+}
 
 QString attributeText(const QVariant& value)
 {
@@ -132,10 +157,12 @@ void DirectoryAccess::openADConnection()
 
 std::optional<DirectoryRows> DirectoryAccess::runQuery(const QString& queryText, const QString& tag)
 {
+    m_lastQueryFailure.clear();
     try {
         return connection().execute(queryText, {pageSize, directory::SearchScope::OneLevel});
     } catch (const Failure& failure) {
         logError(failure, tag);
+        m_lastQueryFailure = failure.description();
         return std::nullopt;
     }
 }
@@ -154,7 +181,7 @@ std::optional<DirectoryRows> DirectoryAccess::getADUsers(const QString& containe
     return runQuery(query, tag);
 }
 
-std::optional<DirectoryRows> DirectoryAccess::ADTvGetContainers(const QString& containerPath)
+std::optional<ReadRows> DirectoryAccess::ADTvGetContainers(const QString& containerPath)
 {
     const QString tag = QStringLiteral("ADTvGetContainers");
     Routine routine(tag, ErrorForm::Unbounded);
@@ -163,7 +190,24 @@ std::optional<DirectoryRows> DirectoryAccess::ADTvGetContainers(const QString& c
                           + QStringLiteral(" ' WHERE objectCategory='organizationalUnit' OR "
                                            "objectCategory='container'");
     routine.log().log(QStringLiteral("LDAP Query = ") + query, LogLevel::Info, tag);
-    return runQuery(query, tag);
+    std::optional<DirectoryRows> found = runQuery(query, tag);
+    if (!found)
+        return std::nullopt;
+
+    ReadRows containers{found->columns(), {}};
+    try {
+        while (found->next()) {
+            QVariantList row;
+            for (qsizetype column = 0; column < containers.columns.size(); ++column)
+                row.append(found->value(column));
+            containers.rows.append(row);
+        }
+    } catch (const Failure& failure) {
+        logError(failure, tag);
+    }
+    RowsDump dump(containers);
+    oLog().dumpRecordsets(&dump, tag);
+    return containers;
 }
 
 Dictionary DirectoryAccess::getADUserInfo(const QString& userPath)

@@ -4,12 +4,24 @@
 #include "platform/database/Connection.h"
 #include "platform/directory/DirectoryConnection.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
 
 namespace talvo::importcontrol {
+
+// The rows of a directory query read to their end, for a caller that goes through them
+// more than once: each row's values in the order of the columns.
+struct ReadRows {
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    // The row's value of the column; an invalid value for a column the query did not select.
+    QVariant value(qsizetype row, const QString& column) const;
+};
 
 // The control's only way into the directory: its connection, the one-level queries
 // behind the container tree and the user grid, the reading of one user into a user-info
@@ -25,8 +37,11 @@ public:
     // and marroOvluObjectType; none when the query fails (logged).
     std::optional<directory::DirectoryRows> getADUsers(const QString& containerPath);
     // The organisational units and containers directly in the container, with AdsPath
-    // and cn; none when the query fails (logged).
-    std::optional<directory::DirectoryRows> ADTvGetContainers(const QString& containerPath);
+    // and cn, read whole and dumped into the log (at level 3); none when the query fails,
+    // and those read before a page that cannot be fetched (both logged).
+    std::optional<ReadRows> ADTvGetContainers(const QString& containerPath);
+    // Why the last of those queries failed; empty when it ran.
+    const QString& lastQueryFailure() const { return m_lastQueryFailure; }
 
     // A new user-info dictionary of the user at the path. An attribute the user lacks
     // leaves its key at the default; any other failure is logged, and so is a user that
@@ -58,6 +73,7 @@ private:
                     std::optional<UserToClear>& described);
 
     std::optional<directory::DirectoryConnection> m_connection;
+    QString m_lastQueryFailure;
 };
 
 // An attribute's value as the grid and the user-info dictionary show it: the values of a

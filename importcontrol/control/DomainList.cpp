@@ -99,7 +99,7 @@ Dictionary getDomainList()
             return;
         }
         const platform::ProcessLauncher::Outcome run =
-            LaunchApplication(QDir(Module::folder()).filePath(QStringLiteral("Sitewalk")), {path});
+            LaunchApplication(QDir(Module::folder()).filePath(QStringLiteral("Sitewalk")), {path}, true);
         if (const std::optional<int> failure = failureOf(run)) {
             routine.log().log(QStringLiteral("Sitewalk did not list the domains: ") + myLoadString(*failure),
                               LogLevel::Error, routine.tag());

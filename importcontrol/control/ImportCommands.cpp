@@ -13,6 +13,7 @@ namespace {
 
 constexpr int importedSuccessfullyText = 1002;
 constexpr int importingText = 1026;
+constexpr int notImportedText = 1125;
 
 } // namespace
 
@@ -47,9 +48,9 @@ void ImportCommands::mnuImport_Click(const QString& userPath, Dictionary& dictUs
         if (created) {
             m_grid.markImported(m_grid.rowOfPath(userPath));
             m_fImported = true;
-            m_status(displayName + myLoadString(importedSuccessfullyText), 1);
-            m_status(QString(), 2);
         }
+        m_status(displayName + myLoadString(created ? importedSuccessfullyText : notImportedText), 1);
+        m_status(QString(), 2);
         emit waitingChanged(false);
     });
 }

@@ -15,8 +15,9 @@ class UserGridModel;
 
 // The two commands of the user grid's popup menu. Import User has the administrator
 // complete the user in the Import Subscriber dialog and makes the user a subscriber of
-// the import server; the user's row is then greyed and marked "Imported". Remove
-// Subscriber Properties clears the user's subscriber attribute in the directory.
+// the import server; the user's row is then greyed and marked "Imported", and the status
+// bar says whether the user was imported. Remove Subscriber Properties clears the user's
+// subscriber attribute in the directory.
 class ImportCommands : public QObject {
     Q_OBJECT
 public:

@@ -167,7 +167,7 @@ void ImportController::Terminate()
         if (m_commands.fImported())
             routine.step([] {
                 LaunchApplication(QDir(Module::folder()).filePath(QStringLiteral("Tidemark")),
-                                  {QStringLiteral("/hidden"), QStringLiteral("/lists")});
+                                  {QStringLiteral("/hidden"), QStringLiteral("/lists")}, true);
             });
     });
 }

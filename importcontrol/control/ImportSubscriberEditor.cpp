@@ -159,17 +159,24 @@ bool ImportSubscriberEditor::nodeSerialKeyPasses(int keyCode) const
 
 bool ImportSubscriberEditor::validateNodeSerialNumber()
 {
-    bool keepsFocus = false;
+    const NodeSerialCheck check = checkNodeSerialNumber();
+    updateImportButton();
+    return check != NodeSerialCheck::Refused;
+}
+
+ImportSubscriberEditor::NodeSerialCheck ImportSubscriberEditor::checkNodeSerialNumber()
+{
+    NodeSerialCheck check = NodeSerialCheck::Accepted;
     if (m_nodeSerialNumber.size() > longestNodeSerialNumber) {
         tell(myLoadString(truncatingText), validationTitle, MessageIcon::Exclamation);
         m_nodeSerialNumber.truncate(longestNodeSerialNumber);
+        check = NodeSerialCheck::Cut;
     }
     if (!m_nodeSerialNumber.isEmpty() && !isDigits(m_nodeSerialNumber)) {
         tell(myLoadString(onlyDigitsText), validationTitle, MessageIcon::Exclamation);
-        keepsFocus = true;
+        check = NodeSerialCheck::Refused;
     }
-    updateImportButton();
-    return !keepsFocus;
+    return check;
 }
 
 void ImportSubscriberEditor::updateImportButton()
@@ -179,6 +186,18 @@ void ImportSubscriberEditor::updateImportButton()
     m_importEnabled = !serialWithoutMailbox && !mailboxWithoutSerial && !m_extension.trimmed().isEmpty()
                       && m_selectedTemplate >= 0;
     emit changed();
+}
+
+bool ImportSubscriberEditor::nodeSerialNumberTakenAsItIs()
+{
+    // A number pasted and confirmed with Enter never left its box: the rule is applied
+    // here, and a number it had to cut is shown before anything is imported.
+    const NodeSerialCheck check = checkNodeSerialNumber();
+    updateImportButton();
+    if (check == NodeSerialCheck::Accepted)
+        return true;
+    emit focusRequested(Field::NodeSerialNumber);
+    return false;
 }
 
 bool ImportSubscriberEditor::bridgeValuesAccepted()
@@ -231,6 +250,8 @@ void ImportSubscriberEditor::import()
         return;
     Routine routine(QStringLiteral("[frmImportSubscriber]cmdImport_Click"), ErrorForm::BoundedWithStep);
     routine.run([&] {
+        if (m_bridgeNetworking && !nodeSerialNumberTakenAsItIs())
+            return;
         if (m_bridgeNetworking && !bridgeValuesAccepted())
             return;
         if (!extensionAccepted())

@@ -79,6 +79,8 @@ public:
     // when the focus is to stay in the box.
     bool validateNodeSerialNumber();
 
+    // Checks every value, the node serial number by its rule as well, then against the
+    // server; hands the values back when all pass.
     void import();
     void cancel();
 
@@ -90,6 +92,14 @@ signals:
     void finished();
 
 private:
+    enum class NodeSerialCheck { Accepted, Cut, Refused };
+
+    // The node serial number's rule, with its messages: a number longer than 64
+    // characters is cut, one with anything but digits is refused.
+    NodeSerialCheck checkNodeSerialNumber();
+    // On Import: the node serial number passes its rule unchanged; otherwise its box
+    // gets the focus.
+    bool nodeSerialNumberTakenAsItIs();
     void updateImportButton();
     // The bridge values are free; asks whether to go on without them when both are empty.
     bool bridgeValuesAccepted();

@@ -3,7 +3,10 @@
 #include "common/localize/Localize.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 
 namespace talvo::importcontrol {
 namespace {
@@ -23,6 +26,33 @@ constexpr std::array<ColumnDefinition, GridColumn::Count> columns{{
     {"marroovludtmfid", 1018},
     {"AdsPath", 0},
 }};
+
+// A person, head and shoulders, in the colour given.
+QIcon personPicture(const QColor& colour)
+{
+    constexpr int size = 16;
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(5, 1, 6, 6));
+    painter.drawRoundedRect(QRectF(2, 8, 12, 8), 4, 4);
+    return QIcon(picture);
+}
+
+// The picture source of the object-type column (imagelistGrid): three pictures, which a
+// cell's value names by their number from 1.
+QIcon gridPicture(const QString& value)
+{
+    static const std::array<QIcon, 3> pictures{personPicture(QColor(0x1f, 0x5f, 0x9f)),
+                                               personPicture(QColor(0x2f, 0x8f, 0x4f)),
+                                               personPicture(QColor(0x9f, 0x5f, 0x1f))};
+    bool isNumber = false;
+    const int number = value.toInt(&isNumber);
+    return isNumber && number >= 1 && number <= int(pictures.size()) ? pictures.at(size_t(number - 1)) : QIcon();
+}
 
 } // namespace
 
@@ -68,7 +98,7 @@ void UserGridModel::appendRows(const QList<Cells>& rows)
     const int first = static_cast<int>(m_rows.size());
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     for (const Cells& cells : rows)
-        m_rows.append(Row{cells, {}, false});
+        m_rows.append(Row{cells, {}});
     endInsertRows();
 }
 
@@ -83,7 +113,11 @@ void UserGridModel::setCell(int row, int column, const QString& text)
     if (!hasRow(row) || column < 0 || column >= GridColumn::Count)
         return;
     m_rows[row].cells.at(size_t(column)) = text;
-    emit dataChanged(index(row, column), index(row, column));
+    // The object type decides whether the whole row is greyed.
+    if (column == GridColumn::ObjectType)
+        emit dataChanged(index(row, 0), index(row, GridColumn::Count - 1));
+    else
+        emit dataChanged(index(row, column), index(row, column));
 }
 
 int UserGridModel::rowOfPath(const QString& path) const
@@ -104,8 +138,12 @@ void UserGridModel::markImported(int row)
     if (!hasRow(row))
         return;
     m_rows[row].data = importedMark;
-    m_rows[row].greyed = true;
     emit dataChanged(index(row, 0), index(row, GridColumn::Count - 1));
+}
+
+bool UserGridModel::isGreyed(const Row& row)
+{
+    return row.data == importedMark || !row.cells.at(GridColumn::ObjectType).isEmpty();
 }
 
 int UserGridModel::rowCount(const QModelIndex& parent) const
@@ -123,11 +161,17 @@ QVariant UserGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !hasRow(index.row()))
         return {};
     const Row& row = m_rows.at(index.row());
+    const QString& value = row.cells.at(size_t(index.column()));
+    const bool drawnAsPicture = index.column() == GridColumn::ObjectType;
     switch (role) {
     case Qt::DisplayRole:
-        return row.cells.at(size_t(index.column()));
+        return drawnAsPicture ? QString() : value;
+    case Qt::DecorationRole: {
+        const QIcon picture = drawnAsPicture ? gridPicture(value) : QIcon();
+        return picture.isNull() ? QVariant() : QVariant(picture);
+    }
     case Qt::ForegroundRole:
-        if (row.greyed)
+        if (isGreyed(row))
             return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
         return {};
     default:

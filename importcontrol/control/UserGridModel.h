@@ -20,7 +20,9 @@ inline constexpr int Count = 8;
 
 // The users of the container listed last, one row each, the first row of the model
 // being the grid's first data row. Besides its cells each row carries a data value
-// ("Imported" once its user has been imported) and may be greyed.
+// ("Imported" once its user has been imported). A row is greyed once its user has been
+// imported, and while its user carries the product's object type: a subscriber. The
+// object-type column shows its values as pictures, by their number.
 class UserGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -45,7 +47,7 @@ public:
     int rowOfPath(const QString& path) const;
 
     QString rowData(int row) const;
-    // Marks the row as imported and greys every cell of it.
+    // Marks the row as imported, which greys it.
     void markImported(int row);
     // Every row of a listing is in: the view sizes the columns to their contents.
     void listingComplete() { emit contentsComplete(); }
@@ -64,8 +66,8 @@ private:
     struct Row {
         Cells cells;
         QString data;
-        bool greyed = false;
     };
+    static bool isGreyed(const Row& row);
     bool hasRow(int row) const { return row >= 0 && row < m_rows.size(); }
 
     QList<Row> m_rows;

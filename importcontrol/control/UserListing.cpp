@@ -6,6 +6,7 @@
 #include "importcontrol/control/ControlState.h"
 #include "importcontrol/control/DirectoryAccess.h"
 #include "importcontrol/control/UserGridModel.h"
+#include "platform/MessageBoxService.h"
 
 #include <QElapsedTimer>
 
@@ -13,6 +14,8 @@ namespace talvo::importcontrol {
 namespace {
 
 constexpr int objectsText = 1003;
+constexpr int usersNotListedText = 1117;
+constexpr int usersNotListedTitle = 1118;
 
 const QString clickTag = QStringLiteral("treeviewAD_NodeClick");
 const QString progressTag = QStringLiteral("[adImport]treeviewAD_NodeClick");
@@ -20,6 +23,15 @@ const QString progressTag = QStringLiteral("[adImport]treeviewAD_NodeClick");
 void logProgress(const QString& text)
 {
     oLog().log(text, LogLevel::Info, progressTag);
+}
+
+void tellNotListed(const QString& containerPath, const QString& cause)
+{
+    platform::MessageBoxRequest request;
+    request.text = myLoadString(usersNotListedText).arg(containerPath, cause);
+    request.title = myLoadString(usersNotListedTitle);
+    request.icon = platform::MessageIcon::Critical;
+    platform::MessageBoxService::ask(request);
 }
 
 } // namespace
@@ -61,6 +73,7 @@ void UserListing::startListing(const QPersistentModelIndex& node)
 void UserListing::queryUsers()
 {
     m_rows = m_directory.getADUsers(m_path);
+    m_failure = m_rows ? QString() : m_directory.lastQueryFailure();
     m_grid.clearRows();
     m_grid.setupGrid();
     m_gridColumns.clear();
@@ -123,6 +136,7 @@ UserListing::RowRead UserListing::readNextRow(UserGridModel::Cells& cells)
     } catch (const Failure& failure) {
         oLog().log(QStringLiteral("Err.Number = %1 Err.Description = %2").arg(failure.number()).arg(failure.description()),
                    LogLevel::Error, clickTag);
+        m_failure = failure.description();
         return RowRead::Lost;
     }
     for (qsizetype column = 0; column < m_gridColumns.size(); ++column) {
@@ -143,9 +157,14 @@ void UserListing::endListing()
     m_rowsTimer.stop();
     m_rows.reset();
     m_fetchInProgress = false;
-    showCount();
     logProgress(QStringLiteral("Total number of objects added to grid: %1").arg(m_listed));
     m_grid.listingComplete();
+    if (m_failure.isEmpty()) {
+        showCount();
+    } else {
+        m_status(myLoadString(usersNotListedTitle), 2);
+        tellNotListed(m_path, m_failure);
+    }
 
     if (!m_nodeRestart) {
         m_tree.setImage(m_node, NodeImage::FolderOpen);

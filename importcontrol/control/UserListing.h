@@ -24,7 +24,7 @@ class DirectoryAccess;
 // It stops when the control was hidden, or when a container (the same one again or
 // another) was clicked meanwhile, whose listing then follows: of several clicks during
 // one listing the last one wins. A row set that fails part-way is queried and listed
-// again from the start, once.
+// again from the start, once; a listing that fails for good is told to the administrator.
 class UserListing : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +78,8 @@ private:
     QList<int> m_gridColumns;
     int m_listed = 0;
     bool m_queriedAgain = false;
+    // Why the users could not be listed; empty while they can.
+    QString m_failure;
 };
 
 } // namespace talvo::importcontrol

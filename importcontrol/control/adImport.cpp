@@ -1,11 +1,14 @@
 #include "importcontrol/control/adImport.h"
 
 #include "common/error/ErrorHandler.h"
+#include "common/localize/CaptionLoader.h"
 #include "common/localize/Localize.h"
 #include "importcontrol/control/PanelStatusBar.h"
 #include "importcontrol/control/frmImportSubscriber.h"
+#include "importcontrol/control/frmStatus.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -59,6 +62,7 @@ adImport::~adImport()
 
 void adImport::buildControls()
 {
+    m_designedBackColor = palette().color(backgroundRole());
     setAutoFillBackground(true);
     comboDomainList = new QComboBox(this);
     treeviewAD = new QTreeView(this);
@@ -177,10 +181,15 @@ QColor adImport::BackColor() const
 
 void adImport::BackColor(const QColor& color)
 {
+    applyBackColor(color);
+    emit propertyChanged(QStringLiteral("BackColor"));
+}
+
+void adImport::applyBackColor(const QColor& color)
+{
     QPalette colours = palette();
     colours.setColor(backgroundRole(), color);
     setPalette(colours);
-    emit propertyChanged(QStringLiteral("BackColor"));
 }
 
 void adImport::ForeColor(qint32 color)
@@ -208,8 +217,13 @@ qint16 adImport::BackStyle() const
 
 void adImport::BackStyle(qint16 style)
 {
-    setAutoFillBackground(style != 0);
+    applyBackStyle(style);
     emit propertyChanged(QStringLiteral("BackStyle"));
+}
+
+void adImport::applyBackStyle(qint16 style)
+{
+    setAutoFillBackground(style != 0);
 }
 
 qint16 adImport::BorderStyle() const
@@ -219,8 +233,13 @@ qint16 adImport::BorderStyle() const
 
 void adImport::BorderStyle(qint16 style)
 {
-    setFrameStyle(style == 0 ? QFrame::NoFrame : QFrame::Box | QFrame::Plain);
+    applyBorderStyle(style);
     emit propertyChanged(QStringLiteral("BorderStyle"));
+}
+
+void adImport::applyBorderStyle(qint16 style)
+{
+    setFrameStyle(style == 0 ? QFrame::NoFrame : QFrame::Box | QFrame::Plain);
 }
 
 QVariant adImport::ImportUsers(QString& strTalvoServer)
@@ -251,6 +270,14 @@ void adImport::setLanguage(qint32 languageId)
     routine.run([&] {
         routine.step([] { InitalizeLanguages(); });
         routine.step([this] { adImport_Auto_Init(); });
+        // Its loaded windows follow: the status window is the only one that stays loaded.
+        if (frmStatus* form = frmStatus::loaded())
+            routine.step([form] {
+                setFormFonts(form);
+                runCaptionLoader(*form, QStringLiteral("_Auto_Init"));
+                for (QWidget* control : form->findChildren<QWidget*>())
+                    control->update();
+            });
     });
 }
 
@@ -262,6 +289,48 @@ QList<QWidget*> adImport::Controls() const
 bool adImport::isSupported(TalvoDirImport::tSupportInformation& supportInfo)
 {
     return m_support.isSupported(supportInfo);
+}
+
+ControlProperties adImport::defaultProperties() const
+{
+    // The container's font is the ambient font.
+    return ControlProperties::defaults(m_designedBackColor, parentWidget() ? parentWidget()->font() : QApplication::font());
+}
+
+void adImport::InitProperties()
+{
+    const ControlProperties defaults = defaultProperties();
+    m_foreColor = defaults.ForeColor;
+    m_font = defaults.Font;
+    m_loggingLevel = defaults.setLoggingLevel;
+    m_language = defaults.setLanguage;
+}
+
+void adImport::ReadProperties(const platform::PropertyBag& PropBag)
+{
+    const ControlProperties read = ControlProperties::read(PropBag, defaultProperties());
+    applyBackColor(read.BackColor);
+    m_foreColor = read.ForeColor;
+    setEnabled(read.Enabled);
+    m_font = read.Font;
+    applyBackStyle(read.BackStyle);
+    applyBorderStyle(read.BorderStyle);
+    m_loggingLevel = read.setLoggingLevel;
+    m_language = read.setLanguage;
+}
+
+void adImport::WriteProperties(platform::PropertyBag& PropBag) const
+{
+    ControlProperties kept;
+    kept.BackColor = BackColor();
+    kept.ForeColor = m_foreColor;
+    kept.Enabled = isEnabled();
+    kept.Font = m_font;
+    kept.BackStyle = BackStyle();
+    kept.BorderStyle = BorderStyle();
+    kept.setLoggingLevel = m_loggingLevel;
+    kept.setLanguage = m_language;
+    kept.write(PropBag, defaultProperties());
 }
 
 } // namespace talvo::importcontrol

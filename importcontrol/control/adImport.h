@@ -1,8 +1,10 @@
 #pragma once
 
+#include "importcontrol/control/ControlProperties.h"
 #include "importcontrol/control/ImportController.h"
 #include "importcontrol/control/ImportSupport.h"
 #include "importcontrol/control/TalvoDirImport.h"
+#include "platform/controls/PropertyBag.h"
 
 #include <QFrame>
 
@@ -21,10 +23,11 @@ class PanelStatusBar;
 // The import control a host places on its import window: the domain list above the
 // container tree on the left, the user grid on the right, the status bar along the
 // bottom, and the grid's popup menu. What it does lives in ImportController; when it
-// ends after an import, the local server's lists are synchronised.
-class adImport : public QFrame, public TalvoDirImport::_adImport {
+// ends after an import, the local server's lists are synchronised. A container that keeps
+// properties reaches the eight it persists through PersistPropertyBag.
+class adImport : public QFrame, public TalvoDirImport::_adImport, public platform::PersistPropertyBag {
     Q_OBJECT
-    Q_INTERFACES(talvo::TalvoDirImport::_adImport)
+    Q_INTERFACES(talvo::TalvoDirImport::_adImport talvo::platform::PersistPropertyBag)
 
 public:
     explicit adImport(QWidget* parent = nullptr);
@@ -54,6 +57,12 @@ public:
     QList<QWidget*> Controls() const override;
     bool isSupported(TalvoDirImport::tSupportInformation& supportInfo) override;
 
+    // Reading restores the logging level and the language as stored values only: neither
+    // the log's level nor the current language changes.
+    void InitProperties() override;
+    void ReadProperties(const platform::PropertyBag& PropBag) override;
+    void WriteProperties(platform::PropertyBag& PropBag) const override;
+
 signals:
     // A property was put; a container that keeps the control's properties saves it.
     void propertyChanged(const QString& name);
@@ -75,6 +84,10 @@ private:
     void buildControls();
     void bindControls();
     void showPopup(const QPoint& position);
+    void applyBackColor(const QColor& color);
+    void applyBackStyle(qint16 style);
+    void applyBorderStyle(qint16 style);
+    ControlProperties defaultProperties() const;
 
     QComboBox* comboDomainList = nullptr;
     QTreeView* treeviewAD = nullptr;
@@ -85,6 +98,7 @@ private:
     QAction* mnuRemoveSubscriberProperties = nullptr;
     std::unique_ptr<ImportController> m_controller;
     ImportSupport m_support;
+    QColor m_designedBackColor;
     qint32 m_foreColor = 0;
     QFont m_font;
     qint16 m_loggingLevel = 0;

@@ -276,8 +276,9 @@ bool frmImportSubscriber::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool leavesForAnotherBox = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
                                          || reason == Qt::MouseFocusReason;
-        // Cancel needs no valid number.
-        if (leavesForAnotherBox && QApplication::focusWidget() != cmdCancel)
+        // Cancel needs no valid number, and Import checks it itself.
+        const QWidget* next = QApplication::focusWidget();
+        if (leavesForAnotherBox && next != cmdCancel && next != cmdImport)
             QTimer::singleShot(0, this, [this] {
                 if (isVisible() && !m_editor.validateNodeSerialNumber())
                     focusField(Field::NodeSerialNumber);

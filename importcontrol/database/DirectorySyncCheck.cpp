@@ -33,7 +33,7 @@ std::optional<QString> syncLogPathOf(const QString& serverName)
 DirSyncOutcome waitforDirSync(const QString& ticket, const db::Connection& conn)
 {
     const QString tag = talvoDbTag("waitforDirSync");
-    const DirSyncOutcome outcome = waitForDirectorySync(ticket, conn, tag, Tracing::Traced);
+    const DirSyncOutcome outcome = waitForDirectorySync(ticket, conn, tag, Tracing::Traced, MissingTicket::ReadOn);
     if (outcome.status == DirSyncOutcome::Status::Done)
         oLog().log(QStringLiteral("Directory Sync Result = %1 :%2").arg(outcome.result).arg(outcome.resultString),
                    LogLevel::VerInfo, tag);

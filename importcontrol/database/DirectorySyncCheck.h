@@ -11,7 +11,8 @@
 namespace talvo::importcontrol {
 
 // Waits for the ticket handed to the creation procedure on the connection and removes its
-// row (waitForDirectorySync); a success is logged as well.
+// row (waitForDirectorySync); a success is logged as well. The server may write the row
+// after the commit, so a read that finds none yet reads on up to the bound.
 DirSyncOutcome waitforDirSync(const QString& ticket, const db::Connection& conn);
 
 // Whether the subscriber has received its directory id. False when the check failed

@@ -37,6 +37,13 @@ constexpr int removedAgainText = 1100;
 constexpr int notRemovedText = 1101;
 constexpr int noSyncLogText = 1102;
 constexpr int notRolledBackText = 1103;
+constexpr int listNotJoinedText = 1116;
+constexpr int syncNotConfirmedText = 1119;
+constexpr int noAnswerText = 1120;
+constexpr int ticketNotFoundText = 1121;
+constexpr int syncErrorText = 1122;
+constexpr int ticketNotReadText = 1123;
+constexpr int syncNotConfirmedTitle = 1124;
 
 constexpr int progressPanel = 2;
 constexpr int fullSubscriber = 1;
@@ -117,6 +124,7 @@ void fixUpSubscriber(const QVariant& callHandlerObjectId, db::Connection& conn)
     });
 }
 
+// A list the subscriber cannot join fails the import, and says which list it was.
 void addListMember(const NewSubscriber& subscriber, const db::Recordset& list, db::Connection& conn)
 {
     const db::Fields fields = list.fields();
@@ -124,65 +132,55 @@ void addListMember(const NewSubscriber& subscriber, const db::Recordset& list, d
     oLog().log(QStringLiteral("Adding %1 to public distribution list: %2")
                    .arg(subscriber.alias.toString(), listAlias.toString()),
                LogLevel::Info, listsTag);
-    conn.execute(QStringLiteral("INSERT INTO SystemDlistMember (ObjectId, ObjectType, DirectoryId, ParentObjectId, "
-                                "ParentObjectIdType, ParentAlias, ParentDirectoryId, Alias, DisplayName) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {subscriber.subscriberObjectId, subscriberObjectType, subscriber.directoryId,
-                  fields.item(QStringLiteral("ObjectId")).value(), publicListObjectType, listAlias,
-                  fields.item(QStringLiteral("DirectoryId")).value(), subscriber.alias, subscriber.displayName});
+    try {
+        conn.execute(QStringLiteral("INSERT INTO SystemDlistMember (ObjectId, ObjectType, DirectoryId, ParentObjectId, "
+                                    "ParentObjectIdType, ParentAlias, ParentDirectoryId, Alias, DisplayName) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {subscriber.subscriberObjectId, subscriberObjectType, subscriber.directoryId,
+                      fields.item(QStringLiteral("ObjectId")).value(), publicListObjectType, listAlias,
+                      fields.item(QStringLiteral("DirectoryId")).value(), subscriber.alias, subscriber.displayName});
+    } catch (const Failure& failure) {
+        throw Failure(failure.number(),
+                      myLoadString(listNotJoinedText)
+                          .arg(subscriber.alias.toString(), listAlias.toString(), failure.description()),
+                      failure.source());
+    }
 }
 
-// Makes the subscriber a member of the template's default public lists. True when every
-// list was gone through; a list it could not join is logged and the others are still
-// joined. False when the template or its default lists are not found.
+// Makes the subscriber a member of the template's default public lists. False when the
+// template or its default lists are not found. Any failure reaches the caller: the import
+// is not whole without its lists.
 bool addNewSubscriberToPublicDlists(const NewSubscriber& subscriber, const QString& templateAlias,
                                     db::Connection& conn)
 {
-    Routine routine(listsTag, ErrorForm::Bounded);
+    const Routine routine(listsTag, ErrorForm::Bounded);
     showProgress(myLoadString(addingToListsText));
-    bool allGoneThrough = false;
-    routine.run([&] {
-        db::Recordset templates;
-        if (!routine.step([&] {
-                templates = conn.execute(
-                    QStringLiteral("SELECT SubscriberTemplateObjectId FROM vw_SubscriberTemplate WHERE Alias = ?"),
-                    {templateAlias});
-            }))
-            return;
-        if (templates.eof()) {
-            routine.log().log(
-                QStringLiteral(
-                    "Could not find the subscriber template in the SubscriberTemplate table with an alias = ")
-                    + templateAlias,
-                LogLevel::Error, listsTag);
-            return;
-        }
+    const db::Recordset templates = conn.execute(
+        QStringLiteral("SELECT SubscriberTemplateObjectId FROM vw_SubscriberTemplate WHERE Alias = ?"), {templateAlias});
+    if (templates.eof()) {
+        routine.log().log(
+            QStringLiteral("Could not find the subscriber template in the SubscriberTemplate table with an alias = ")
+                + templateAlias,
+            LogLevel::Error, listsTag);
+        return false;
+    }
 
-        db::Recordset lists;
-        if (!routine.step([&] {
-                lists = conn.execute(
-                    QStringLiteral("SELECT DefaultDlistMembership.ObjectId, vw_DistributionList.Alias, "
-                                   "vw_DistributionList.DirectoryId, DefaultDlistMembership.ParentObjectId "
-                                   "FROM DefaultDlistMembership INNER JOIN vw_DistributionList ON "
-                                   "DefaultDlistMembership.ObjectId = vw_DistributionList.SystemDlistObjectId "
-                                   "WHERE DefaultDlistMembership.ParentObjectId = ?"),
-                    {templates.fields().item(QStringLiteral("SubscriberTemplateObjectId")).value()});
-            }))
-            return;
-        if (lists.eof()) {
-            routine.log().log(QStringLiteral("No default distribution lists found.  New Subscriber not added to any "
-                                             "public distribution lists."),
-                              LogLevel::Info, listsTag);
-            return;
-        }
-        // A row set that cannot move on ends the loop through the error bound.
-        while (!lists.eof()) {
-            routine.step([&] { addListMember(subscriber, lists, conn); });
-            routine.step([&] { lists.moveNext(); });
-        }
-        allGoneThrough = true;
-    });
-    return allGoneThrough;
+    db::Recordset lists = conn.execute(
+        QStringLiteral("SELECT DefaultDlistMembership.ObjectId, vw_DistributionList.Alias, "
+                       "vw_DistributionList.DirectoryId, DefaultDlistMembership.ParentObjectId "
+                       "FROM DefaultDlistMembership INNER JOIN vw_DistributionList ON "
+                       "DefaultDlistMembership.ObjectId = vw_DistributionList.SystemDlistObjectId "
+                       "WHERE DefaultDlistMembership.ParentObjectId = ?"),
+        {templates.fields().item(QStringLiteral("SubscriberTemplateObjectId")).value()});
+    if (lists.eof()) {
+        routine.log().log(QStringLiteral("No default distribution lists found.  New Subscriber not added to any "
+                                         "public distribution lists."),
+                          LogLevel::Info, listsTag);
+        return false;
+    }
+    for (; !lists.eof(); lists.moveNext())
+        addListMember(subscriber, lists, conn);
+    return true;
 }
 
 void deleteSubscriber(const QVariant& subscriberObjectId, db::Connection& conn)
@@ -296,7 +294,15 @@ private:
                 },
                 11))
             return failed();
-        if (!addNewSubscriberToPublicDlists(created, m_userInfo.item(UserInfoKey::Template).toString(), m_conn))
+        bool listed = false;
+        if (!m_routine.step(
+                [&] {
+                    listed = addNewSubscriberToPublicDlists(created, m_userInfo.item(UserInfoKey::Template).toString(),
+                                                            m_conn);
+                },
+                12))
+            return failed();
+        if (!listed)
             m_routine.log().log(QStringLiteral("Error adding newly created subscriber to default public distribution "
                                                "lists.  You must add the user manually to the public distribution "
                                                "lists."),
@@ -351,9 +357,12 @@ private:
     bool confirmSynchronisation(const NewSubscriber& created)
     {
         showProgress(myLoadString(syncingText));
-        waitforDirSync(m_ticket, m_conn);
-        if (doublecheckDirectorySync(created.subscriberObjectId.toString(), m_conn))
+        const DirSyncOutcome sync = waitforDirSync(m_ticket, m_conn);
+        if (doublecheckDirectorySync(created.subscriberObjectId.toString(), m_conn)) {
+            if (sync.status != DirSyncOutcome::Status::Done)
+                warnUnconfirmedSync(sync);
             return true;
+        }
         const bool removed = m_routine.step([&] { deleteSubscriber(created.subscriberObjectId, m_conn); }, 17);
         const bool syncLogRead = appendSqlSynkLog(m_conn.serverName());
         reportFailedSync(removed, syncLogRead);
@@ -387,6 +396,34 @@ private:
         request.text = myLoadString(syncFailedText) + lineBreak + removal + lineBreak + lineBreak
                        + myLoadString(syncLogRead ? checkSyncLogText : noSyncLogText) + lineBreak + lineBreak
                        + myLoadString(permissionsText);
+        MessageBoxService::ask(request);
+    }
+
+    // The subscriber is linked to its directory user, but the server did not say that the
+    // synchronisation succeeded: the directory may not show it yet.
+    static void warnUnconfirmedSync(const DirSyncOutcome& sync)
+    {
+        QString cause;
+        switch (sync.status) {
+        case DirSyncOutcome::Status::SyncFailed:
+            cause = myLoadString(syncErrorText).arg(sync.result).arg(sync.resultString);
+            break;
+        case DirSyncOutcome::Status::NotFound:
+            cause = myLoadString(ticketNotFoundText);
+            break;
+        case DirSyncOutcome::Status::ReadFailed:
+            cause = myLoadString(ticketNotReadText).arg(sync.resultString);
+            break;
+        case DirSyncOutcome::Status::TimedOut:
+        case DirSyncOutcome::Status::Done:
+            cause = myLoadString(noAnswerText);
+            break;
+        }
+        MessageBoxRequest request;
+        request.title = myLoadString(syncNotConfirmedTitle);
+        request.icon = platform::MessageIcon::Exclamation;
+        request.text = myLoadString(syncNotConfirmedText) + cause + lineBreak + lineBreak
+                       + myLoadString(checkSyncLogText);
         MessageBoxService::ask(request);
     }
 

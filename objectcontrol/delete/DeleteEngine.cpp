@@ -37,9 +37,9 @@ constexpr int runStoppedOnFailures = 1293;
 // server holds the object's rows.
 class ObjectDeletion {
 public:
-    ObjectDeletion(WizardRun& run, bool directorySync, Routine& routine)
+    ObjectDeletion(WizardRun& run, bool directorySync, const std::function<void()>& withinRemoval, Routine& routine)
         : m_run(run), m_context(run.context), m_conn(run.sourceConnection), m_directorySync(directorySync),
-          m_routine(routine)
+          m_withinRemoval(withinRemoval), m_routine(routine)
     {
     }
 
@@ -62,9 +62,10 @@ public:
 
         gatherChanges();
         warnOfRoutingRules();
+        // Committed, the object is gone whatever the directory answers.
         if (removalHasTicket(m_context, m_directorySync))
-            failure = waitForDirectory(m_context, m_conn);
-        return failure.isEmpty() ? DeleteOutcome::done() : DeleteOutcome::failed(failure);
+            return DeleteOutcome::done(waitForDirectory(m_context, m_conn));
+        return DeleteOutcome::done();
     }
 
 private:
@@ -78,7 +79,8 @@ private:
         if (!succeeded(changePreDeleteObject(m_context, m_conn)))
             return m_failure;
         m_routingRules = routingRulesTo(m_context, m_conn);
-        succeeded(deleteActualObject(m_context, m_conn, m_directorySync));
+        if (succeeded(deleteActualObject(m_context, m_conn, m_directorySync)) && m_withinRemoval)
+            m_routine.step(m_withinRemoval);
         return m_failure;
     }
 
@@ -115,6 +117,7 @@ private:
     WizardContext& m_context;
     db::Connection& m_conn;
     bool m_directorySync;
+    const std::function<void()>& m_withinRemoval;
     Routine& m_routine;
     QList<StepResult> m_steps;
     QString m_failure;
@@ -130,16 +133,19 @@ QString objectDoneText(const WizardContext& context, bool deleted)
     return label + QLatin1Char(' ') + context.value(K::Alias) + outcome + context.value(K::SourceSystem);
 }
 
-// The failure as the finished page lists it: the object, then why.
-QString failureLine(const WizardContext& context, const QString& failure)
+// The delete of the run's object of that index, among the run's failures or warnings.
+void noteOutcome(WizardRun& run, int index, const DeleteOutcome& outcome)
 {
-    return context.value(K::ObjectName) + QStringLiteral(" (") + context.value(K::Alias) + QStringLiteral("): ")
-           + failure;
+    if (!outcome.deleted)
+        run.noteFailure(index, outcome.failure);
+    else if (!outcome.warning.isEmpty())
+        run.noteWarning(index, outcome.warning);
 }
 
 } // namespace
 
-DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report)
+DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report,
+                           const std::function<void()>& withinRemoval)
 {
     // Without an error limit: leaving half-way could leave the transaction open.
     Routine routine(deleteObjectTag, ErrorForm::Unbounded);
@@ -153,13 +159,18 @@ DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<x
         }
         context.set(K::Changed_Items, ChangedItems());
         context.remove(K::DeleteFailure);
+        context.remove(K::DirectorySyncProblem);
 
-        ObjectDeletion deletion(run, directorySync, routine);
+        ObjectDeletion deletion(run, directorySync, withinRemoval, routine);
         outcome = deletion.perform();
         if (!outcome.deleted) {
             routine.log().log(QStringLiteral("The object was not deleted: ") + outcome.failure, LogLevel::Error,
                               deleteObjectTag);
             context.set(K::DeleteFailure, outcome.failure);
+        }
+        if (!outcome.warning.isEmpty()) {
+            routine.log().log(outcome.warning, LogLevel::Warning, deleteObjectTag);
+            context.set(K::DirectorySyncProblem, outcome.warning);
         }
 
         context.set(K::ActionEndTime, QDateTime::currentDateTime());
@@ -194,8 +205,7 @@ EngineResult deleteObjectsMultiple(WizardRun& run, ProgressReporter& progress)
 
             std::shared_ptr<xml::XmlDocument> report;
             const DeleteOutcome outcome = deleteObject(run, true, report);
-            if (!outcome.deleted)
-                run.failedObjects.insert(index, failureLine(context, outcome.failure));
+            noteOutcome(run, index, outcome);
             routine.step([&] { progress.updateStatus(objectDoneText(context, outcome.deleted), true); }, 3);
             routine.step([&] { oLog().dumpDictionary(context.items(), deleteObjectsMultipleTag); }, 4);
             if (report)
@@ -213,9 +223,7 @@ EngineResult deleteObjectsMultiple(WizardRun& run, ProgressReporter& progress)
 EngineResult DeleteEngine::processObject(WizardRun& run, ProgressReporter&)
 {
     std::shared_ptr<xml::XmlDocument> report;
-    const DeleteOutcome outcome = deleteObject(run, true, report);
-    if (!outcome.deleted)
-        run.failedObjects.insert(0, failureLine(run.context, outcome.failure));
+    noteOutcome(run, 0, deleteObject(run, true, report));
     return {};
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace talvo::xml {
@@ -17,14 +18,16 @@ class WizardRun;
 
 // How the delete of one object ended.
 struct DeleteOutcome {
-    // The object is gone from its server and, when directory synchronisation was asked
-    // for, the directory has taken the change.
+    // The object is gone from its server.
     bool deleted = false;
     // Why not, in words for the administrator; empty when deleted.
     QString failure;
+    // Of an object deleted: that the directory did not confirm the removal, and why;
+    // empty when it did or was not asked.
+    QString warning;
 
-    static DeleteOutcome done() { return {true, {}}; }
-    static DeleteOutcome failed(QString why) { return {false, std::move(why)}; }
+    static DeleteOutcome done(QString warning = {}) { return {true, {}, std::move(warning)}; }
+    static DeleteOutcome failed(QString why) { return {false, std::move(why), {}}; }
 };
 
 // Deletes the object that the run's context describes ("ObjectId", "ObjectIdType" and,
@@ -37,25 +40,32 @@ struct DeleteOutcome {
 // object and everything that refers to it stay as they were.
 //
 // With directorySync a subscriber's removal carries a directory-synchronisation ticket
-// and the call waits for its answer; a directory that reports an error, or does not
-// answer in time, makes the delete fail although the object has left the database.
-// Without it (the source half of a move) no ticket reaches the server and nothing is
-// waited for.
+// and the call waits for its answer once the removal is committed; a directory that
+// reports an error, or does not answer in time, leaves the object deleted, with a
+// warning. Without it (the source half of a move) no ticket reaches the server and
+// nothing is waited for.
+//
+// withinRemoval, when given, runs in the server's transaction once the object is removed,
+// so that what it writes on the source connection is committed with the removal or not
+// at all; its failure is logged and does not keep the removal back.
 //
 // Afterwards the context holds the object's "Changed Items", "ActionEndTime" and
-// "DirectorySyncTicket_Delete" and, after a failure, "DeleteFailure"; the report, also
-// kept as run.reportDocument, records what was done or why it failed. An object type
+// "DirectorySyncTicket_Delete", after a failure "DeleteFailure" and after a warning
+// "DirectorySyncProblem"; the report, also kept as run.reportDocument, records what was
+// done and the warning, or why it failed. An object type
 // other than subscriber, call, interview or directory handler fails with nothing done
 // and no report made.
 //
 // The source connection must be open and hold no transaction of the caller's.
-DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report);
+DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report,
+                           const std::function<void()>& withinRemoval = {});
 
 // Deletes every object of a run over several, in the order of run.objectRecords, each as
 // deleteObject does with directory synchronisation, after taking the record's keys into
 // the context. Before each object the run's cancel is looked at; the progress shows two
 // steps per object. Each record keeps its report under "xmldocReport"; an object that
-// was not deleted goes into run.failedObjects and the run goes on with the next one.
+// was not deleted goes into run.failedObjects and the run goes on with the next one, one
+// deleted with a warning into run.objectWarnings.
 // run.processedObjects counts the objects the run went through.
 EngineResult deleteObjectsMultiple(WizardRun& run, ProgressReporter& progress);
 

@@ -15,10 +15,7 @@ using K = WizardKeys;
 constexpr int removalFailed = 1283;
 constexpr int notOnServer = 1284;
 constexpr int stillOnServer = 1285;
-constexpr int syncError = 1286;
-constexpr int syncLate = 1287;
-constexpr int ticketNotFound = 1288;
-constexpr int ticketUnreadable = 1289;
+constexpr int removalNotConfirmed = 1319;
 
 // Subscribers whose removal the server refuses unless forced.
 bool removedByForce(qint32 subscriberType)
@@ -109,20 +106,10 @@ bool removalHasTicket(const WizardContext& context, bool directorySync)
 
 QString waitForDirectory(const WizardContext& context, const db::Connection& conn)
 {
-    const DirSyncOutcome outcome = waitforDirSync(context.value(K::DirectorySyncTicket_Delete), conn);
-    switch (outcome.status) {
-    case DirSyncOutcome::Status::Done:
+    const QString problem = syncProblem(waitforDirSync(context.value(K::DirectorySyncTicket_Delete), conn));
+    if (problem.isEmpty())
         return {};
-    case DirSyncOutcome::Status::SyncFailed:
-        return myLoadString(syncError) + QString::number(outcome.result) + QLatin1Char(' ') + outcome.resultString;
-    case DirSyncOutcome::Status::TimedOut:
-        return myLoadString(syncLate);
-    case DirSyncOutcome::Status::NotFound:
-        return myLoadString(ticketNotFound);
-    case DirSyncOutcome::Status::ReadFailed:
-        return myLoadString(ticketUnreadable) + outcome.resultString;
-    }
-    return myLoadString(ticketUnreadable);
+    return myLoadString(removalNotConfirmed).arg(context.value(K::SourceSystem)) + problem;
 }
 
 } // namespace talvo::objectcontrol

@@ -22,8 +22,9 @@ StepResult deleteActualObject(WizardContext& context, const db::Connection& conn
 // Whether the removal handed the server a ticket to wait for.
 bool removalHasTicket(const WizardContext& context, bool directorySync);
 
-// Waits for the answer to the removal's ticket, once the removal is committed. Why the
-// directory did not take the removal, in words for the administrator; empty when it did.
+// Waits for the answer to the removal's ticket, once the removal is committed. The
+// warning that the directory did not confirm the removal, in words for the
+// administrator; empty when it did.
 QString waitForDirectory(const WizardContext& context, const db::Connection& conn);
 
 } // namespace talvo::objectcontrol

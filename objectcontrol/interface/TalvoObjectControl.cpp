@@ -162,6 +162,15 @@ bool TalvoObjectControl::beginRun(const QString& routineTag)
     return true;
 }
 
+WizardRun& TalvoObjectControl::newRun(enumWizardActions action, bool multipleObjects)
+{
+    // Until the new run has processed an object, the last run's report is the one to hand out.
+    std::shared_ptr<xml::XmlDocument> lastReport = m_run ? m_run->reportDocument : nullptr;
+    m_run = std::make_shared<WizardRun>(action, multipleObjects);
+    m_run->reportDocument = std::move(lastReport);
+    return *m_run;
+}
+
 void TalvoObjectControl::endRun(const WizardRun& run)
 {
     ControlGlobals& globals = controlGlobals();
@@ -179,8 +188,7 @@ QVariant TalvoObjectControl::executeWizard(enumWizardActions ActionToPerform, co
     if (!beginRun(routineTag))
         return {};
     ControlGlobals& globals = controlGlobals();
-    m_run = std::make_shared<WizardRun>(ActionToPerform, false);
-    WizardRun& run = *m_run;
+    WizardRun& run = newRun(ActionToPerform, false);
     InitalizeLanguages();
     oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
                    + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" ObjectId: ") + ObjectId
@@ -217,8 +225,7 @@ QVariant TalvoObjectControl::executeWizardMultiple(enumWizardActions ActionToPer
         if (!beginRun(routineTag))
             return;
         ControlGlobals& globals = controlGlobals();
-        m_run = std::make_shared<WizardRun>(ActionToPerform, true);
-        WizardRun& run = *m_run;
+        WizardRun& run = newRun(ActionToPerform, true);
         routine.step([] { InitalizeLanguages(); });
         oLog().log(QStringLiteral("ActionToPerform: ") + nameIn(globals.actionNames, ActionToPerform)
                        + QStringLiteral(" SourceSystem: ") + SourceSystem + QStringLiteral(" Number of Objects: ")
@@ -291,7 +298,7 @@ QVariant TalvoObjectControl::getFormattedReportMultiple(const QString&)
 
 std::shared_ptr<xml::XmlDocument> TalvoObjectControl::getRawReport()
 {
-    // Before the first run, and until a run has processed an object, there is no report.
+    // None before the first run has processed an object.
     if (!m_run)
         return std::make_shared<xml::XmlDocument>();
     if (!m_run->reportDocument)

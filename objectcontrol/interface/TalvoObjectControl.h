@@ -12,7 +12,7 @@ class WizardRun;
 
 // The control the host places, invisible, on its window: it answers whether a server
 // supports a move or a delete, runs the move and delete wizards, and hands out the
-// report of the last run, which it keeps until the next run starts.
+// report of the last object processed, which it keeps until a later run processes one.
 class TalvoObjectControl : public QObject, public MarroTVC::_TalvoObjectControl {
     Q_OBJECT
     Q_INTERFACES(talvo::MarroTVC::_TalvoObjectControl)
@@ -48,6 +48,8 @@ signals:
 private:
     // Starts a run unless one is in progress; false when refused.
     bool beginRun(const QString& tag);
+    // The run begun, which keeps the last run's report until it has one of its own.
+    WizardRun& newRun(MarroTVC::enumWizardActions action, bool multipleObjects);
     // Publishes the run's failures and frees the control for the next run.
     void endRun(const WizardRun& run);
     QString transformReport(const QString& styleSheet);

@@ -1,6 +1,7 @@
 #include "objectcontrol/interface/mdlTVCDatabase.h"
 
 #include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
 #include "platform/database/ConnectionString.h"
 #include "platform/database/DataTypes.h"
 
@@ -15,6 +16,11 @@ using MarroTVC::enumObjectType;
 
 const QString connectionPrefix = QStringLiteral(
     "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Initial Catalog=TalvoDb;Data Source=");
+
+constexpr int syncError = 1310;
+constexpr int syncTimedOut = 1311;
+constexpr int syncTicketMissing = 1312;
+constexpr int syncUnreadable = 1313;
 
 // The numbers a failure of the control's own checks carries.
 constexpr int invalidArgument = 5;
@@ -490,6 +496,24 @@ QString stripBraces(const QString& id)
 DirSyncOutcome waitforDirSync(const QString& ticket, const db::Connection& conn)
 {
     return waitForDirectorySync(ticket, conn, tagOf("waitforDirSync"), Tracing::Traced);
+}
+
+QString syncProblem(const DirSyncOutcome& outcome)
+{
+    switch (outcome.status) {
+    case DirSyncOutcome::Status::Done:
+        return {};
+    case DirSyncOutcome::Status::SyncFailed:
+        return myLoadString(syncError) + QString::number(outcome.result)
+               + (outcome.resultString.isEmpty() ? QString() : QStringLiteral(" ") + outcome.resultString);
+    case DirSyncOutcome::Status::TimedOut:
+        return myLoadString(syncTimedOut);
+    case DirSyncOutcome::Status::NotFound:
+        return myLoadString(syncTicketMissing);
+    case DirSyncOutcome::Status::ReadFailed:
+        return myLoadString(syncUnreadable) + outcome.resultString;
+    }
+    return {};
 }
 
 } // namespace talvo::objectcontrol

@@ -127,4 +127,8 @@ QString stripBraces(const QString& id);
 // Waits for the ticket handed to a procedure on the connection (waitForDirectorySync).
 DirSyncOutcome waitforDirSync(const QString& ticket, const db::Connection& conn);
 
+// How a directory synchronisation that did not end well ended, in words for the
+// administrator ("there was no result in the time allowed; ..."); empty when it did.
+QString syncProblem(const DirSyncOutcome& outcome);
+
 } // namespace talvo::objectcontrol

@@ -12,6 +12,8 @@
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
 
+#include <optional>
+
 namespace talvo::objectcontrol {
 namespace {
 
@@ -34,30 +36,10 @@ constexpr int notTakenBack = 1304;
 constexpr int sourceUnknown = 1305;
 constexpr int globalRowNotWritten = 1315;
 constexpr int syncIncomplete = 1306;
-constexpr int syncError = 1310;
-constexpr int syncTimedOut = 1311;
-constexpr int syncTicketMissing = 1312;
-constexpr int syncUnreadable = 1313;
+constexpr int directoryNotLedBack = 1330;
+constexpr int syncNotRequested = 1331;
 
 enum class SourceHolds { Yes, No, Unknown };
-
-QString syncProblem(const DirSyncOutcome& outcome)
-{
-    switch (outcome.status) {
-    case DirSyncOutcome::Status::Done:
-        return {};
-    case DirSyncOutcome::Status::SyncFailed:
-        return myLoadString(syncError) + QString::number(outcome.result)
-            + (outcome.resultString.isEmpty() ? QString() : QStringLiteral(" ") + outcome.resultString);
-    case DirSyncOutcome::Status::TimedOut:
-        return myLoadString(syncTimedOut);
-    case DirSyncOutcome::Status::NotFound:
-        return myLoadString(syncTicketMissing);
-    case DirSyncOutcome::Status::ReadFailed:
-        return myLoadString(syncUnreadable) + outcome.resultString;
-    }
-    return {};
-}
 
 // Calls the function with each key that the move of one object fills in.
 template <typename Function> void forEachObjectKey(Function&& function)
@@ -119,20 +101,30 @@ public:
                             myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
-        const QString removalFailure = removeFromSource();
+        bool globalRowWritten = false;
+        const std::optional<QString> removalFailure =
+            removeFromSource([&] { globalRowWritten = recreateGlobalSubscriber(m_run); });
+        // The source committed the removal: from here on the subscriber is moved,
+        // whatever follows.
+        const bool removalCommitted = removalFailure && removalFailure->isEmpty();
         switch (sourceHoldsSubscriber()) {
-        case SourceHolds::Yes:
+        case SourceHolds::Yes: {
+            const QString why = removalFailure.value_or(QString());
             return takeBack(replaced, recordings,
                             myLoadString(keptBySource) + source
-                                + (removalFailure.isEmpty() ? QString() : QStringLiteral(": ") + removalFailure));
+                                + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        }
         case SourceHolds::Unknown:
-            return fail(myLoadString(sourceUnknown).arg(source, destination));
+            if (!removalCommitted)
+                return fail(myLoadString(sourceUnknown).arg(source, destination));
+            break;
         case SourceHolds::No:
             break;
         }
 
-        if (!recreateGlobalSubscriber(m_run))
-            m_context.set(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
+        recordings.settle();
+        if (!globalRowWritten)
+            warn(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
         waitForDirectorySync(destination);
         m_progress.updateStatus(myLoadString(subscriberWord) + QLatin1Char(' ') + m_context.value(K::Alias)
                                     + myLoadString(movedFrom) + source + myLoadString(toWord) + destination,
@@ -141,11 +133,14 @@ public:
     }
 
 private:
-    QString removeFromSource()
+    // Why the source did not remove the subscriber, empty when it committed the removal;
+    // none when the removal itself failed, so that it cannot be told.
+    std::optional<QString> removeFromSource(const std::function<void()>& withinRemoval)
     {
         Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
-        QString failure;
-        routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress); }); });
+        std::optional<QString> failure;
+        routine.run(
+            [&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, withinRemoval); }); });
         return failure;
     }
 
@@ -172,17 +167,35 @@ private:
             waitforDirSync(m_context.value(K::DirectorySyncTicket_CopySubscriberEntries), m_run.destinationConnection);
         const QString problem = syncProblem(outcome);
         if (!problem.isEmpty())
-            m_context.set(K::DirectorySyncProblem, myLoadString(syncIncomplete).arg(destination) + problem);
+            warn(K::DirectorySyncProblem, myLoadString(syncIncomplete).arg(destination) + problem);
     }
 
-    // Leaves the destination as it was before the subscriber was made there.
+    // Something around a moved subscriber that did not end well: for its report and the
+    // finished page.
+    void warn(const ContextKey<QString>& key, const QString& warning)
+    {
+        m_context.set(key, warning);
+        oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + warning, LogLevel::Warning,
+                   moveTag("moveObject"));
+        m_run.noteWarning(m_index, warning);
+    }
+
+    // Leaves the destination as it was before the subscriber was made there, and the
+    // directory leading to the source's subscriber.
     bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
     {
-        recordings.removeNewFiles();
-        if (removeCreatedSubscriber(m_run, replaced))
+        const QString destination = m_context.value(K::DestinationSystem);
+        recordings.takeBack();
+        if (!removeCreatedSubscriber(m_run, replaced))
+            return fail(reason + QStringLiteral("  ") + myLoadString(notTakenBack).arg(destination));
+        if (!m_context.holds(K::DirectorySyncTicket_CopySubscriberEntries))
+            return fail(reason);
+        const std::optional<DirSyncOutcome> outcome = synchroniseSourceSubscriber(m_run);
+        const QString problem = outcome ? syncProblem(*outcome) : myLoadString(syncNotRequested);
+        if (problem.isEmpty())
             return fail(reason);
         return fail(reason + QStringLiteral("  ")
-                    + myLoadString(notTakenBack).arg(m_context.value(K::DestinationSystem)));
+                    + myLoadString(directoryNotLedBack).arg(destination, m_context.value(K::SourceSystem)) + problem);
     }
 
     bool fail(const QString& reason)
@@ -190,9 +203,7 @@ private:
         const QString failure = myLoadString(notMoved) + reason;
         m_context.set(K::MoveFailure, failure);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + failure, LogLevel::Error, moveTag("moveObject"));
-        m_run.failedObjects.insert(m_index,
-                                   m_context.value(K::ObjectName) + QStringLiteral(" (") + m_context.value(K::Alias)
-                                       + QStringLiteral("): ") + failure);
+        m_run.noteFailure(m_index, failure);
         return false;
     }
 

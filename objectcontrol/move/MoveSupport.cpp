@@ -1,7 +1,9 @@
 #include "objectcontrol/move/MoveSupport.h"
 
 #include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
 #include "common/log/classLog.h"
+#include "objectcontrol/wizard/WizardEngine.h"
 #include "objectcontrol/wizard/WizardRun.h"
 
 #include <QSet>
@@ -10,6 +12,7 @@ namespace talvo::objectcontrol {
 namespace {
 
 const QLatin1Char separator('|');
+constexpr int moreInTheLog = 1321;
 
 void appendNotCopied(WizardContext& context, const QString& entry, const QString& tag)
 {
@@ -77,6 +80,42 @@ db::Recordset rowsForUpdate(const QString& sql, const db::Connection& connection
 QVariant columnValue(const db::Recordset& rows, const QString& column)
 {
     return rows.fields().item(column).value();
+}
+
+QString runCopyStep(Routine& routine, ProgressReporter& progress, const QString& status,
+                    const std::function<bool()>& copy)
+{
+    FailureRecorder recorder;
+    bool carried = false;
+    routine.step([&] {
+        progress.updateStatus(status, true);
+        carried = copy();
+    });
+    if (carried)
+        return {};
+    QStringList failures = recorder.failures();
+    failures.removeDuplicates();
+    if (failures.isEmpty())
+        return status;
+    QString causes = failures.first();
+    if (failures.size() > 1)
+        causes += QStringLiteral("; ") + myLoadString(moreInTheLog).arg(failures.size() - 1);
+    return status + QStringLiteral(" (") + causes + QLatin1Char(')');
+}
+
+QVariant textOrEmpty(const QVariant& value)
+{
+    return value.isNull() ? QVariant(QString()) : value;
+}
+
+void handToDirectorySync(const db::Connection& connection, const QVariant& subscriberId, const QString& ticket)
+{
+    db::Command command = procedureCommand(connection, QStringLiteral("sp_ModifySubscriber"));
+    const db::Parameters parameters = command.parameters();
+    parameters.item(QStringLiteral("@SubscriberObjectId")).setValue(subscriberId);
+    parameters.item(QStringLiteral("@DirectorySync")).setValue(1);
+    parameters.item(QStringLiteral("@DirectorySyncTicket")).setValue(ticket);
+    command.execute();
 }
 
 bool callForEachRow(const QString& tag, WizardRun& run, const QString& sourceStatement, const QVariant& sourceParent,

@@ -20,6 +20,7 @@ class Routine;
 
 namespace talvo::objectcontrol {
 
+class ProgressReporter;
 class WizardContext;
 class WizardRun;
 
@@ -44,6 +45,13 @@ db::Recordset rowsForUpdate(const QString& sql, const db::Connection& connection
 // The item of the current row's column of that name.
 QVariant columnValue(const db::Recordset& rows, const QString& column);
 
+// A text value as the move writes it into a text column: Null becomes the empty text.
+QVariant textOrEmpty(const QVariant& value);
+
+// Hands the subscriber's row, as it stands, to the server's directory synchronisation
+// with the ticket (sp_ModifySubscriber). A refusal is raised.
+void handToDirectorySync(const db::Connection& connection, const QVariant& subscriberId, const QString& ticket);
+
 // The named columns of the row set's current row as the arguments of the parameters of
 // the same names ("@" and the column). A column the row lacks gives no argument: the
 // source's schema has no such setting.
@@ -52,6 +60,13 @@ ProcedureArguments argumentsFromRow(const db::Recordset& row, const QStringList&
 // Runs the body on each row of the row set, each row a step of the routine. True when
 // every row went through; a row set that cannot move on ends the loop, as a failure.
 bool forEachRow(Routine& routine, db::Recordset& rows, const std::function<void()>& body);
+
+// Runs one step of the move's copy under the routine, after its status line (one step of
+// the progress bar). Empty when the step carried everything; else its status text with
+// what failed in it, as the routines it ran logged it: the first failure and how many
+// more the log holds.
+QString runCopyStep(Routine& routine, ProgressReporter& progress, const QString& status,
+                    const std::function<bool()>& copy);
 
 // Calls the destination's procedure for each row of the source's statement ("?" is the
 // parent's id): callForRow sets the command's arguments from the row and executes it,

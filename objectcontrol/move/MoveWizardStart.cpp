@@ -33,11 +33,12 @@ WizardStartPlan movePlan(const MoveWizardParts& parts)
 
 const MoveWizardParts& moveWizardParts()
 {
-    static const MoveWizardParts parts{&setupMoveStates, [](WizardRun& run, ProgressReporter&) {
-                                           std::shared_ptr<xml::XmlDocument> report;
-                                           const DeleteOutcome outcome = deleteObject(run, false, report);
-                                           return outcome.deleted ? QString() : outcome.failure;
-                                       }};
+    static const MoveWizardParts parts{
+        &setupMoveStates, [](WizardRun& run, ProgressReporter&, const std::function<void()>& withinRemoval) {
+            std::shared_ptr<xml::XmlDocument> report;
+            const DeleteOutcome outcome = deleteObject(run, false, report, withinRemoval);
+            return outcome.deleted ? QString() : outcome.failure;
+        }};
     return parts;
 }
 

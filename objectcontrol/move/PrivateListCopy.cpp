@@ -51,17 +51,19 @@ std::optional<QVariant> destinationMember(const db::Recordset& member, const Wiz
 }
 
 // The list, made anew for the moved subscriber under a new id; its recorded name
-// follows with the recorded files. Answers the new list's id.
+// follows with the recorded files. A text the source holds as Null is written empty.
+// Answers the new list's id.
 QString createList(const db::Recordset& list, WizardRun& run)
 {
     const QString listId = db::newGuidText();
     const auto column = [&](const char* name) { return columnValue(list, QLatin1String(name)); };
+    const auto text = [&](const char* name) { return textOrEmpty(column(name)); };
     run.destinationConnection.execute(
         QStringLiteral("INSERT INTO PersonalDList (PersonalDlistObjectId, ObjectId, Alias, DisplayName, DtmfAccessId, "
                        "DtmfName, StreamPath, ParentAlias, ParentObjectId, ParentObjectIdType, Uid, ObjectType) "
                        "VALUES (?, ?, ?, ?, ?, ?, NULL, ?, ?, ?, ?, ?)"),
-        {listId, column("ObjectId"), column("Alias"), column("DisplayName"), column("DtmfAccessId"), column("DtmfName"),
-         column("ParentAlias"), run.context.value(K::moved_ObjectId), column("ParentObjectIdType"), column("Uid"),
+        {listId, column("ObjectId"), text("Alias"), text("DisplayName"), text("DtmfAccessId"), text("DtmfName"),
+         text("ParentAlias"), run.context.value(K::moved_ObjectId), column("ParentObjectIdType"), text("Uid"),
          column("ObjectType")});
     return listId;
 }
@@ -69,11 +71,12 @@ QString createList(const db::Recordset& list, WizardRun& run)
 void addMember(const db::Recordset& member, const QVariant& memberId, const QString& listId, WizardRun& run)
 {
     const auto column = [&](const char* name) { return columnValue(member, QLatin1String(name)); };
+    const auto text = [&](const char* name) { return textOrEmpty(column(name)); };
     run.destinationConnection.execute(
         QStringLiteral("INSERT INTO PersonalDlistMember (ParentObjectId, ParentAlias, ParentObjectIdType, ObjectId, "
                        "ObjectType, Uid, DisplayName, Alias) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {listId, column("ParentAlias"), column("ParentObjectIdType"), memberId, column("ObjectType"), column("Uid"),
-         column("DisplayName"), column("Alias")});
+        {listId, text("ParentAlias"), column("ParentObjectIdType"), memberId, column("ObjectType"), text("Uid"),
+         text("DisplayName"), text("Alias")});
 }
 
 } // namespace

@@ -5,11 +5,9 @@
 #include "objectcontrol/interface/StreamFilePaths.h"
 #include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "objectcontrol/move/MoveSupport.h"
-#include "objectcontrol/wizard/WizardEngine.h"
 #include "objectcontrol/wizard/WizardRun.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
@@ -105,14 +103,9 @@ QStringList RecordedFileCopy::copyAllStreams(ProgressReporter& progress)
     QStringList failed;
     routine.run([&] {
         for (const auto& [statusText, copy] : groups) {
-            const QString status = myLoadString(statusText);
-            bool copied = false;
-            routine.step([&] {
-                progress.updateStatus(status, true);
-                copied = copy();
-            });
-            if (!copied)
-                failed.append(status);
+            const QString incomplete = runCopyStep(routine, progress, myLoadString(statusText), copy);
+            if (!incomplete.isEmpty())
+                failed.append(incomplete);
         }
     });
     return failed;
@@ -189,26 +182,9 @@ void RecordedFileCopy::copyStream(const QString& streamPath)
     if (!QDir().mkpath(QFileInfo(to).absolutePath()))
         raiseFailure(unspecifiedFailureNumber,
                      QStringLiteral("Path not found: ") + sharedPath(destination, streamPath));
-    // The copy replaces a file of that name only once it is complete.
-    const QString partial = to + QStringLiteral(".partial");
-    QFile::remove(partial);
-    const bool replacing = QFileInfo::exists(to);
-    if (!QFile::copy(from, partial) || (replacing && !QFile::remove(to)) || !QFile::rename(partial, to)) {
-        QFile::remove(partial);
+    if (!m_writes.copy(from, to))
         raiseFailure(unspecifiedFailureNumber,
                      QStringLiteral("Permission denied: ") + sharedPath(destination, streamPath));
-    }
-    if (!replacing)
-        m_newFiles.append(to);
-}
-
-void RecordedFileCopy::removeNewFiles()
-{
-    for (const QString& file : std::as_const(m_newFiles))
-        if (!QFile::remove(file))
-            oLog().log(QStringLiteral("The copied file %1 could not be removed.").arg(file), LogLevel::Warning,
-                       moveTag("removeNewFiles"));
-    m_newFiles.clear();
 }
 
 } // namespace talvo::objectcontrol

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objectcontrol/move/ShareFileWrites.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,19 +16,20 @@ class WizardRun;
 // name, the greetings and the names of its private lists), copied from the source
 // server's share to the same place on the destination's share. A destination row names
 // its recording (StreamPath) only once the file is there. Paths from a database never
-// lead out of a share.
+// lead out of a share, through links neither.
 class RecordedFileCopy {
 public:
     explicit RecordedFileCopy(WizardRun& run) : m_run(run) { }
 
     // Copies the four groups, each after its status line (one step of the progress bar).
     // Answers the status texts of the groups of which a recording did not reach the
-    // destination; empty when all did.
+    // destination, each with what failed; empty when all did.
     QStringList copyAllStreams(ProgressReporter& progress);
 
-    // Removes the files the copy put on the destination's share where there were none:
-    // a move taken back. A file it replaced stays.
-    void removeNewFiles();
+    // A move taken back: the destination's share as it was before the copy.
+    void takeBack() { m_writes.takeBack(); }
+    // The move is whole: the recordings the copy replaced on the destination go.
+    void settle() { m_writes.settle(); }
 
 private:
     // The recording of the source's row of the key onto the destination's row of the
@@ -41,7 +44,7 @@ private:
     void copyStream(const QString& streamPath);
 
     WizardRun& m_run;
-    QStringList m_newFiles;
+    ShareFileWrites m_writes;
 };
 
 } // namespace talvo::objectcontrol

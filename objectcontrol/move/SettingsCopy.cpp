@@ -4,7 +4,6 @@
 #include "common/localize/Localize.h"
 #include "objectcontrol/move/MoveSupport.h"
 #include "objectcontrol/move/SettingsSteps.h"
-#include "objectcontrol/wizard/WizardEngine.h"
 #include "objectcontrol/wizard/WizardRun.h"
 
 namespace talvo::objectcontrol {
@@ -46,14 +45,10 @@ QStringList copySubscriberData(WizardRun& run, ProgressReporter& progress)
     QStringList failed;
     routine.run([&] {
         for (const SettingsStep& step : settingsSteps) {
-            const QString status = myLoadString(step.statusText);
-            bool carried = false;
-            routine.step([&] {
-                progress.updateStatus(status, true);
-                carried = step.copy(run);
-            });
-            if (!carried)
-                failed.append(status);
+            const QString incomplete =
+                runCopyStep(routine, progress, myLoadString(step.statusText), [&] { return step.copy(run); });
+            if (!incomplete.isEmpty())
+                failed.append(incomplete);
         }
     });
     return failed;

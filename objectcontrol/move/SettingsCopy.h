@@ -11,7 +11,8 @@ class WizardRun;
 // destination, one kind of setting after another, each after its status line (one step
 // of the progress bar). Every step runs, whatever an earlier one achieved, so that the
 // log and the report tell all that failed. Answers the status texts of the steps that
-// failed; empty when every setting the destination can take reached it.
+// failed, each with what failed in it; empty when every setting the destination can
+// take reached it.
 QStringList copySubscriberData(WizardRun& run, ProgressReporter& progress);
 
 } // namespace talvo::objectcontrol

@@ -6,6 +6,7 @@
 #include "objectcontrol/move/MoveSupport.h"
 #include "objectcontrol/wizard/ActionTexts.h"
 #include "objectcontrol/wizard/WizardRun.h"
+#include "platform/database/Guid.h"
 
 #include <QStringList>
 
@@ -210,10 +211,27 @@ bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced)
                 insertSavedRow(QStringLiteral("GlobalSubscriber"), row, destination);
             for (const SavedRow& row : replaced.extensions)
                 insertSavedRow(QStringLiteral("DtmfAccessId"), row, destination);
+            // The settings copy's change, if the directory synchronisation has not taken it
+            // yet, is withdrawn.
+            if (run.context.holds(WizardKeys::DirectorySyncTicket_CopySubscriberEntries))
+                destination.execute(QStringLiteral("DELETE FROM DirectorySyncTicket WHERE Ticket = ?"),
+                                    {run.context.value(WizardKeys::DirectorySyncTicket_CopySubscriberEntries)});
             transaction.commit();
         });
     });
     return removed;
+}
+
+std::optional<DirSyncOutcome> synchroniseSourceSubscriber(WizardRun& run)
+{
+    Routine routine(moveTag("synchroniseSourceSubscriber"), ErrorForm::Bounded);
+    std::optional<DirSyncOutcome> outcome;
+    routine.run([&] {
+        const QString ticket = db::newGuidText();
+        if (routine.step([&] { handToDirectorySync(run.sourceConnection, run.context.value(K::ObjectId), ticket); }))
+            outcome = waitforDirSync(ticket, run.sourceConnection);
+    });
+    return outcome;
 }
 
 bool recreateGlobalSubscriber(WizardRun& run)
@@ -227,7 +245,7 @@ bool recreateGlobalSubscriber(WizardRun& run)
                 QStringLiteral("INSERT INTO GlobalSubscriber (Alias, DirectoryId, DisplayName, FirstName, LastName, "
                                "IsSubscriber, SubscriberType) VALUES (?, ?, ?, ?, ?, 1, ?)"),
                 {context.value(K::Alias), context.value(K::SubscriberDirectoryId), context.value(K::ObjectName),
-                 context.value(K::SubscriberFirstName), context.value(K::SubscriberLastName),
+                 textOrEmpty(context.value(K::SubscriberFirstName)), textOrEmpty(context.value(K::SubscriberLastName)),
                  context.value(K::SubscriberType)});
         });
     });

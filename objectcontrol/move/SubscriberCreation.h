@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/database/DirectorySyncWait.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -36,9 +38,16 @@ struct CreatedSubscriber {
 CreatedSubscriber createSubscriber(WizardRun& run);
 
 // Takes a move that did not go through back off the destination: removes the subscriber
-// the move made there, with all it owns, and puts the replaced rows back, in one
-// transaction. False, the failure logged, when the destination keeps it.
+// the move made there, with all it owns, puts the replaced rows back and withdraws the
+// settings copy's directory-synchronisation ticket, in one transaction. False, the
+// failure logged, when the destination keeps it.
 bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced);
+
+// Hands the source's subscriber to the source's directory synchronisation once more and
+// waits for it: after a move taken back, the directory's user leads to the source's
+// subscriber again, whatever the destination's synchronisation did meanwhile. How the
+// wait ended; none, the failure logged, when the source refused the request.
+std::optional<DirSyncOutcome> synchroniseSourceSubscriber(WizardRun& run);
 
 // The source's directory-wide row of the moved subscriber, once it is gone from the
 // source: its alias, directory id, names and type. False, the failure logged, when the

@@ -75,14 +75,9 @@ bool copySubscriberEntries(WizardRun& run)
             }))
             return;
         carried = routine.step([&] {
-            db::Command command = procedureCommand(run.destinationConnection, QStringLiteral("sp_ModifySubscriber"));
             context.set(K::DirectorySyncTicket_CopySubscriberEntries, db::newGuidText());
-            const db::Parameters parameters = command.parameters();
-            parameters.item(QStringLiteral("@SubscriberObjectId")).setValue(context.value(K::moved_ObjectId));
-            parameters.item(QStringLiteral("@DirectorySync")).setValue(1);
-            parameters.item(QStringLiteral("@DirectorySyncTicket"))
-                .setValue(context.value(K::DirectorySyncTicket_CopySubscriberEntries));
-            command.execute();
+            handToDirectorySync(run.destinationConnection, context.value(K::moved_ObjectId),
+                                context.value(K::DirectorySyncTicket_CopySubscriberEntries));
         });
     });
     return carried;

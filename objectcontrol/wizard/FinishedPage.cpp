@@ -11,6 +11,7 @@ constexpr int stoppedBefore = 1274;
 constexpr int stoppedOnFailure = 1275;
 constexpr int someNotProcessed = 1296;
 constexpr int notProcessed = 1297;
+constexpr int warningLabel = 1320;
 
 constexpr SummaryWording doneWording{
     1086, 1047, 1256, 1258, {1030, 1031, 1029, 1028, 1027, 1025, 1021}, {1029, 1026, 1032, 1028, 1027, 1025}};
@@ -76,6 +77,8 @@ void FinishedPage::displayActionsTaken()
     if (!done.operationFailure.isEmpty())
         lines.append(myLoadString(stoppedBefore) + done.operationFailure);
     lines += failures;
+    for (const QString& warning : done.objectWarnings)
+        lines.append(myLoadString(warningLabel) + warning);
     lines += summary.changes(done.isMove());
     m_summary = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

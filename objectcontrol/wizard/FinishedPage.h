@@ -7,9 +7,9 @@
 namespace talvo::objectcontrol {
 
 // The last page of both wizards: which wizard finished, and a summary of the decisions
-// carried out (or of why the operation stopped, and of the objects it could not
-// process). Finish ends the run; Cancel and the close box end it as Finish does, Back
-// cannot be pressed.
+// carried out (or of why the operation stopped, of the objects it could not process
+// and of the warnings about those it did). Finish ends the run; Cancel and the close
+// box end it as Finish does, Back cannot be pressed.
 class FinishedPage : public WizardPage {
     Q_OBJECT
 public:

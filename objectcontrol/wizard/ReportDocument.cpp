@@ -256,6 +256,10 @@ std::shared_ptr<xml::XmlDocument> generateDeleteObjectReport(const WizardRun& ru
         const WizardContext& context = run.context;
         if (context.holds(K::DeleteFailure))
             routine.step([&] { report.root().setAttribute(QStringLiteral("Failure"), context.value(K::DeleteFailure)); });
+        if (context.holds(K::DirectorySyncProblem))
+            routine.step([&] {
+                report.root().setAttribute(QStringLiteral("DirectorySync"), context.value(K::DirectorySyncProblem));
+            });
         routine.step([&] { report.appendWizardData(); });
         routine.step([&] {
             report.appendObject(generateHREF(context.value(K::ObjectName), context.value(K::ObjectId),

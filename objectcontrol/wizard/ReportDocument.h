@@ -43,7 +43,8 @@ private:
 
 // The report of one deleted object (root DeleteObject): WizardData, Object and, when
 // the context holds them, the changes. The link of Object points at the source server.
-// A delete that failed gives the root a Failure attribute saying why.
+// A delete that failed gives the root a Failure attribute saying why, one that the
+// directory did not confirm a DirectorySync attribute saying so.
 std::shared_ptr<xml::XmlDocument> generateDeleteObjectReport(const WizardRun& run);
 
 // The type's name as reports show it ("Subscriber", "Call Handler"); empty for a

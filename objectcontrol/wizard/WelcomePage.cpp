@@ -8,7 +8,6 @@ namespace {
 
 using K = WizardKeys;
 
-constexpr int initialDelayMilliseconds = 500;
 // The example subscriber every server has; it may not be moved.
 const QString exampleSubscriberAlias = QStringLiteral("esubscriber");
 
@@ -37,9 +36,7 @@ constexpr int tryAgain = 1245;
 
 WelcomePage::WelcomePage(WizardRun& run) : WizardPage(run, QStringLiteral("frmWelcome"))
 {
-    m_timer.setSingleShot(true);
-    m_timer.setInterval(initialDelayMilliseconds);
-    connect(&m_timer, &QTimer::timeout, this, [this] { runPreChecks(); });
+    connect(&m_timer, &platform::DelayTimer::timeout, this, [this] { runPreChecks(); });
 }
 
 void WelcomePage::onLoad()
@@ -77,54 +74,68 @@ void WelcomePage::runPreChecks()
     });
 }
 
-QStringList WelcomePage::refusalsOf(const WizardContext& object, const QString& indent) const
-{
-    QStringList refusals;
-    const QString name = object.value(K::ObjectName);
-    if (object.value(K::Undeletable))
-        refusals.append(indent + name + myLoadString(cannotBeDeleted));
-    if (run().isMove() && object.value(K::Alias).toLower() == exampleSubscriberAlias)
-        refusals.append(name + myLoadString(cannotBeMoved));
-    return refusals;
-}
-
 void WelcomePage::checkSingleObject()
 {
     const WizardContext& object = run().context;
     const QString name = object.value(K::ObjectName);
     const QString server = object.value(K::SourceSystem);
     const WizardTexts& texts = run().isMove() ? moveTexts : deleteTexts;
+    const QString indent = QStringLiteral("  ");
     QStringList lines{
         myLoadString(texts.checking) + name + QStringLiteral("..."),
         myLoadString(connectedTo) + server,
         myLoadString(retrievingFrom) + server,
         myLoadString(ensuring) + name + myLoadString(canBeDeletedFrom) + server + QStringLiteral("..."),
     };
-    const QString indent = QStringLiteral("  ");
-    const QStringList refusals = refusalsOf(object, indent);
-    if (!object.value(K::Undeletable))
+    // The first refusal ends the check: an object that cannot be deleted is not looked
+    // at any further.
+    bool refused = object.value(K::Undeletable);
+    if (refused) {
+        lines.append(indent + name + myLoadString(cannotBeDeleted));
+    } else {
         lines.append(indent + name + myLoadString(canBeDeleted));
-    lines += refusals;
+        refused = isExampleSubscriberMoved(object);
+        if (refused)
+            lines.append(name + myLoadString(cannotBeMoved));
+    }
     setStatus(lines.join(QLatin1Char('\n')));
-    setNextEnabled(refusals.isEmpty());
-    if (refusals.isEmpty())
-        emit nextFocusRequested();
+    if (!refused)
+        passed();
 }
 
 void WelcomePage::checkEveryObject()
 {
-    QStringList refusals;
-    for (const WizardContext& object : std::as_const(run().objectRecords))
-        refusals += refusalsOf(object, {});
+    QString status;
+    for (const WizardContext& object : std::as_const(run().objectRecords)) {
+        const QString name = object.value(K::ObjectName);
+        if (object.value(K::Undeletable))
+            status += name + myLoadString(cannotBeDeleted) + QLatin1Char('\n');
+        // The example subscriber stops the whole check at once, without a summary.
+        if (isExampleSubscriberMoved(object)) {
+            setStatus(status + QLatin1Char('\n') + name + myLoadString(cannotBeMoved));
+            return;
+        }
+    }
     const WizardTexts& texts = run().isMove() ? moveTexts : deleteTexts;
-    if (refusals.isEmpty()) {
+    if (status.isEmpty()) {
         setStatus(myLoadString(texts.allPass));
-        setNextEnabled(true);
-        emit nextFocusRequested();
+        passed();
         return;
     }
-    refusals += {QString(), myLoadString(texts.someRefused), myLoadString(removeFromSelection), myLoadString(tryAgain)};
-    setStatus(refusals.join(QLatin1Char('\n')));
+    setStatus(status + QStringList{QString(), myLoadString(texts.someRefused), myLoadString(removeFromSelection),
+                                   myLoadString(tryAgain)}
+                           .join(QLatin1Char('\n')));
+}
+
+bool WelcomePage::isExampleSubscriberMoved(const WizardContext& object) const
+{
+    return run().isMove() && object.value(K::Alias).toLower() == exampleSubscriberAlias;
+}
+
+void WelcomePage::passed()
+{
+    setNextEnabled(true);
+    emit nextFocusRequested();
 }
 
 void WelcomePage::setStatus(const QString& status)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "objectcontrol/wizard/WizardPage.h"
+#include "platform/DelayTimer.h"
 
 #include <QString>
-#include <QTimer>
 
 namespace talvo::objectcontrol {
 
@@ -12,8 +12,7 @@ class WizardContext;
 // The first page of both wizards: it greets the administrator and, half a second
 // after it has loaded, checks that every object of the run may be removed from its
 // server (the move removes it from the source too). Next opens only when the checks
-// have passed; a refused run can only be cancelled. Every reason for a refusal is
-// shown, for every object.
+// have passed; a refused run can only be cancelled.
 class WelcomePage : public WizardPage {
     Q_OBJECT
 public:
@@ -25,7 +24,7 @@ public:
     const QString& status() const { return m_status; }
 
     // Runs once per load of the page, 500 ms after it.
-    QTimer& timerInitialDelay() { return m_timer; }
+    platform::DelayTimer& timerInitialDelay() { return m_timer; }
     void runPreChecks();
 
 protected:
@@ -34,16 +33,18 @@ protected:
     void onUnload() override;
 
 private:
-    // The lines of the object's refusals; none when it passes.
-    QStringList refusalsOf(const WizardContext& object, const QString& indent) const;
+    static constexpr int initialDelayMilliseconds = 500;
+
     void checkSingleObject();
     void checkEveryObject();
+    bool isExampleSubscriberMoved(const WizardContext& object) const;
+    void passed();
     void setStatus(const QString& status);
 
     QString m_welcome;
     QString m_body;
     QString m_status;
-    QTimer m_timer;
+    platform::DelayTimer m_timer{initialDelayMilliseconds};
 };
 
 } // namespace talvo::objectcontrol

@@ -118,7 +118,7 @@ public:
     static inline const ContextKey<QString> DirectorySyncTicket_CopySubscriberEntries{
         "DirectorySyncTicket_CopySubscriberEntries"};
     static inline const ContextKey<QString> DirectorySyncTicket_Delete{"DirectorySyncTicket_Delete"};
-    // Why the object was not deleted, or why its delete did not reach the directory.
+    // Why the object was not deleted.
     static inline const ContextKey<QString> DeleteFailure{"DeleteFailure"};
     // "Field: <column> (Table: <table>)" entries joined by "|".
     static inline const ContextKey<QString> NotCopied{"NotCopied"};
@@ -126,8 +126,9 @@ public:
     static inline const ContextKey<QDateTime> ActionEndTime{"ActionEndTime"};
     // Why the object was not moved; absent when it was.
     static inline const ContextKey<QString> MoveFailure{"MoveFailure"};
-    // How the destination's directory synchronisation of a moved subscriber did not end
-    // well; absent when it did.
+    // That the directory did not confirm the change of a deleted or moved object (the
+    // source's synchronisation of a delete, the destination's of a move), and why;
+    // absent when it did.
     static inline const ContextKey<QString> DirectorySyncProblem{"DirectorySyncProblem"};
     // Why the source has no directory-wide row for a moved subscriber; absent when it has.
     static inline const ContextKey<QString> SourceGlobalRowProblem{"SourceGlobalRowProblem"};

@@ -5,6 +5,18 @@
 #include "platform/xml/XmlDocument.h"
 
 namespace talvo::objectcontrol {
+namespace {
+
+using K = WizardKeys;
+
+// "Alice Smith (asmith): " and the text.
+QString objectLine(const WizardContext& context, const QString& text)
+{
+    return context.value(K::ObjectName) + QStringLiteral(" (") + context.value(K::Alias) + QStringLiteral("): ")
+           + text;
+}
+
+} // namespace
 
 WizardRun::WizardRun(MarroTVC::enumWizardActions action, bool multipleObjects)
     : m_action(action), m_multipleObjects(multipleObjects), m_pages(*this)
@@ -38,6 +50,21 @@ const ContextKey<classTVC>& WizardRun::decisionKey(DecisionTopic topic) const
                          .arg(static_cast<int>(topic))
                          .arg(side == WizardSide::Source ? QStringLiteral("source") : QStringLiteral("destination")));
     return *key;
+}
+
+void WizardRun::noteFailure(int index, const QString& why)
+{
+    failedObjects.insert(index, objectLine(context, why));
+}
+
+void WizardRun::noteWarning(int index, const QString& what)
+{
+    // A second warning of the object goes on its line.
+    const auto noted = objectWarnings.find(index);
+    if (noted == objectWarnings.end())
+        objectWarnings.insert(index, objectLine(context, what));
+    else
+        *noted += QStringLiteral("  ") + what;
 }
 
 void WizardRun::storeDecision(DecisionTopic topic, const classTVC& decision)

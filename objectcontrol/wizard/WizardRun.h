@@ -63,6 +63,15 @@ public:
     // The objects the engine could not process, by their index among the run's objects
     // (0 in a single run), each as a line naming it and saying why.
     QMap<int, QString> failedObjects;
+    // The objects the engine processed of which something did not end well afterwards
+    // (a directory that did not confirm the change), by their index as above, each as a
+    // line naming it and saying what.
+    QMap<int, QString> objectWarnings;
+    // Enters the object in hand, the context's, under that index: as one not processed,
+    // and why; as one processed with a warning, and what (a further warning goes on the
+    // same line).
+    void noteFailure(int index, const QString& why);
+    void noteWarning(int index, const QString& what);
     // The report of the last object processed; none before the first.
     std::shared_ptr<xml::XmlDocument> reportDocument;
 

@@ -30,7 +30,10 @@ frmFinished::frmFinished(FinishedPage& page)
     lblBody->setContentsMargins(18, 0, 0, 0);
     txtChangesMade->setObjectName(QStringLiteral("txtChangesMade"));
     txtChangesMade->setReadOnly(true);
-    txtChangesMade->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A failure or warning is one long line: wrapped, it can be read without scrolling.
+    // The decisions are indented by a tab, kept short to leave them the width.
+    txtChangesMade->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtChangesMade->setTabStopDistance(4 * txtChangesMade->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 
     auto* panel = new QWidget(this);
     paintWhite(*panel);

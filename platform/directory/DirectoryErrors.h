@@ -19,6 +19,12 @@ inline constexpr int noSuchAttribute = static_cast<int>(0x8007200Au);
 inline constexpr int noSuchObject = static_cast<int>(0x80072030u);
 inline constexpr int unwillingToPerform = static_cast<int>(0x80072035u);
 inline constexpr int serverDown = static_cast<int>(0x8007203Au);
+// Signing in with the user's Kerberos ticket: no ticket, an expired one, a directory that
+// the ticket's realm cannot reach, a key distribution centre that does not answer.
+inline constexpr int noKerberosTicket = static_cast<int>(0x8009030Eu);
+inline constexpr int kerberosTicketExpired = static_cast<int>(0x80090317u);
+inline constexpr int kerberosTargetUnknown = static_cast<int>(0x80090303u);
+inline constexpr int kdcNotAnswering = static_cast<int>(0x80090311u);
 } // namespace errors
 
 // The number of an LDAP result code (libldap's own client-side codes are negative);

@@ -1,6 +1,7 @@
 #include "platform/directory/LdapSession.h"
 
 #include "platform/directory/DirectoryErrors.h"
+#include "platform/directory/KerberosTicket.h"
 
 #include <QFile>
 
@@ -77,6 +78,17 @@ QByteArray readPassword(const QString& path)
     while (password.endsWith('\n') || password.endsWith('\r'))
         password.chop(1);
     return password;
+}
+
+// The host that the URI names, which names the directory's service principal.
+QString hostOf(const QString& uri)
+{
+    LDAPURLDesc* parsed = nullptr;
+    if (ldap_url_parse(uri.toUtf8().constData(), &parsed) != LDAP_URL_SUCCESS)
+        throw directoryFailure(errors::serverDown, QStringLiteral("\"%1\" is not an LDAP address.").arg(uri));
+    const QString host = QString::fromUtf8(parsed->lud_host != nullptr ? parsed->lud_host : "");
+    ldap_free_urldesc(parsed);
+    return host;
 }
 
 berval bervalOf(const QByteArray& bytes)
@@ -170,6 +182,10 @@ void LdapSession::bind(const DirectorySettings& settings)
                                   nullptr, nullptr, nullptr);
         password.fill('\0');
     } else {
+        // The service principal is named after the host as the address gives it; the
+        // Kerberos library's own settings say whether it is canonicalised further.
+        ldap_set_option(m_ldap, LDAP_OPT_X_SASL_NOCANON, LDAP_OPT_ON);
+        fetchDirectoryServiceTicket(hostOf(m_uri));
         result = ldap_sasl_interactive_bind_s(m_ldap, nullptr, "GSSAPI", nullptr, nullptr, LDAP_SASL_QUIET,
                                               answerWithDefaults, nullptr);
     }

@@ -228,10 +228,7 @@ void AgencyCreation::createAgencyRecord(const QString& name, const PendingRanges
 {
     beginStep(myLoadString(agencyObject).arg(name));
     runStopping(agencyTag(QStringLiteral("createAgencyRecord")), [&] {
-        m_conn.execute(QStringLiteral("INSERT INTO Agency (TextName, AdministratorCOSObjectId, "
-                                      "AdministratorTemplateObjectId, ClientCOSObjectId, ClientTemplateObjectId) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       {name, idValue(adminCos), idValue(adminTemplate), idValue(clientCos), idValue(clientTemplate)});
+        insertAgency(m_conn, {QString(), name, adminCos, adminTemplate, clientCos, clientTemplate});
         // The row is on the server from here on, even when its id cannot be read back.
         const auto readId = [this, name] {
             return readBackId(m_conn, QStringLiteral("SELECT AgencyObjectId FROM Agency WHERE TextName = ?"), {name});

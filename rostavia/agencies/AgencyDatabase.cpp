@@ -4,6 +4,8 @@
 #include "common/localize/Localize.h"
 #include "platform/database/Recordset.h"
 
+#include <QStringList>
+
 #include <optional>
 
 namespace talvo::rostavia {
@@ -83,6 +85,23 @@ void insertExtensionRange(const db::Connection& conn, const QString& agencyId, c
     db::Connection(conn).execute(QStringLiteral("INSERT INTO AgencyExtensionRange (AgencyObjectId, "
                                                 "MinExtensionNumber, MaxExtensionNumber) VALUES (?, ?, ?)"),
                                  {agencyId, range.MinExtension, range.MaxExtension});
+}
+
+void insertAgency(const db::Connection& conn, const AgencyRecord& agency)
+{
+    QStringList columns{QStringLiteral("TextName"), QStringLiteral("AdministratorCOSObjectId"),
+                        QStringLiteral("AdministratorTemplateObjectId"), QStringLiteral("ClientCOSObjectId"),
+                        QStringLiteral("ClientTemplateObjectId")};
+    QList<QVariant> values{agency.textName, idValue(agency.administratorCos), idValue(agency.administratorTemplate),
+                           idValue(agency.clientCos), idValue(agency.clientTemplate)};
+    if (!agency.agencyObjectId.isEmpty()) {
+        columns.prepend(QStringLiteral("AgencyObjectId"));
+        values.prepend(agency.agencyObjectId);
+    }
+    const QString placeholders = QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    db::Connection(conn).execute(
+        QStringLiteral("INSERT INTO Agency (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), placeholders),
+        values);
 }
 
 QList<AgencyRecord> agenciesNamed(const db::Connection& conn, const QString& name)

@@ -51,6 +51,9 @@ struct AgencyRecord {
     QString clientTemplate;
 };
 
+// Writes the agency's row; the server gives it its id unless the record has one.
+void insertAgency(const db::Connection& conn, const AgencyRecord& agency);
+
 // The Agency rows that bear the name, as the server compares names.
 QList<AgencyRecord> agenciesNamed(const db::Connection& conn, const QString& name);
 

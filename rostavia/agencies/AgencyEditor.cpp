@@ -8,6 +8,8 @@
 #include "rostavia/agencies/AgencyMessages.h"
 #include "rostavia/startup/ProgramState.h"
 
+#include <algorithm>
+
 namespace talvo::rostavia {
 namespace {
 
@@ -32,6 +34,7 @@ constexpr int clientsUncounted = 1352;
 constexpr int rangesUnreadable = 1353;
 constexpr int rangeChangesFailed = 1354;
 constexpr int agencyNotFoundForRanges = 1355;
+constexpr int nameControlCharacters = 1356;
 
 const QString createCaption = QStringLiteral("Create New Agency");
 
@@ -53,6 +56,16 @@ bool noClientsInTheWay(int clients, const SubscriberCountRefusal& refusal, const
     return false;
 }
 
+// Tabs, line breaks, NUL and the like have no place in a name that lists and menus show.
+bool holdsControlCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar character) {
+        const QChar::Category category = character.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line
+               || category == QChar::Separator_Paragraph;
+    });
+}
+
 QString formTag(const char* routine)
 {
     return QStringLiteral("[dlgAgency]") + QLatin1String(routine);
@@ -68,7 +81,7 @@ void AgencyEditor::activate()
     routine.run([&] {
         m_mode = nAction;
         m_status.clear();
-        m_nameCheckFailed = false;
+        m_statusTellsName = false;
         m_pending.clear();
         m_lines.clear();
         m_selected = -1;
@@ -92,11 +105,33 @@ void AgencyEditor::activate()
 
 void AgencyEditor::setName(const QString& name)
 {
+    if (takeName(name))
+        emit changed();
+}
+
+void AgencyEditor::editName(const QString& typed)
+{
+    if (holdsControlCharacter(typed)) {
+        m_status = myLoadString(nameControlCharacters);
+        m_statusTellsName = true;
+    } else {
+        if (m_statusTellsName) {
+            m_status.clear();
+            m_statusTellsName = false;
+        }
+        QString name = typed;
+        takeName(name.remove(QLatin1Char('\'')));
+    }
+    emit changed();
+}
+
+bool AgencyEditor::takeName(const QString& name)
+{
     if (name == m_name)
-        return;
+        return false;
     m_name = name;
     updateControlStates();
-    emit changed();
+    return true;
 }
 
 void AgencyEditor::updateControlStates()
@@ -110,7 +145,8 @@ void AgencyEditor::updateControlStates()
         return;
     }
     m_okEnabled = false;
-    if (m_name.isEmpty())
+    const QString name = newAgencyName();
+    if (name.isEmpty())
         return;
     Routine routine(formTag("updateControlStates"), ErrorForm::Unbounded, Tracing::Untraced);
     QString failure;
@@ -119,14 +155,14 @@ void AgencyEditor::updateControlStates()
         return false;
     });
     routine.run([&] {
-        const bool checked = routine.step([&] { m_okEnabled = isAgencyNameUnique(programState().connTalvo, m_name); });
+        const bool checked = routine.step([&] { m_okEnabled = isAgencyNameUnique(programState().connTalvo, name); });
         // A name that could not be checked is not taken as unique: OK stays disabled.
         if (!checked) {
             m_status = myLoadString(namesUnreadable).arg(failure);
-            m_nameCheckFailed = true;
-        } else if (m_nameCheckFailed) {
+            m_statusTellsName = true;
+        } else if (m_statusTellsName) {
             m_status.clear();
-            m_nameCheckFailed = false;
+            m_statusTellsName = false;
         }
     });
 }
@@ -135,13 +171,14 @@ bool AgencyEditor::validateName()
 {
     if (m_mode != AgencyDialogMode::Create || m_busy)
         return true;
+    const QString name = newAgencyName();
     bool unique = true;
     Routine routine(formTag("txtAgencyName_Validate"), ErrorForm::Unbounded, Tracing::Untraced);
     // A name that could not be checked keeps OK disabled but does not hold the focus.
-    routine.run([&] { routine.step([&] { unique = isAgencyNameUnique(programState().connTalvo, m_name); }); });
+    routine.run([&] { routine.step([&] { unique = isAgencyNameUnique(programState().connTalvo, name); }); });
     if (unique)
         return true;
-    showError(myLoadString(nameConflictStart) + m_name + myLoadString(nameConflictEnd) + paragraphBreak
+    showError(myLoadString(nameConflictStart) + name + myLoadString(nameConflictEnd) + paragraphBreak
                   + myLoadString(nameConflictAdvice),
               myLoadString(nameConflictTitle));
     return false;
@@ -159,18 +196,19 @@ void AgencyEditor::ok()
     if (!m_okEnabled || m_busy)
         return;
     if (m_mode == AgencyDialogMode::Create) {
-        displayStatus(myLoadString(creatingAgency) + m_name + QStringLiteral("..."));
+        const QString name = newAgencyName();
+        displayStatus(myLoadString(creatingAgency) + name + QStringLiteral("..."));
         m_busy = true;
         m_okEnabled = false;
         emit changed();
         emit waitingChanged(true);
         const AgencyCreationOutcome outcome =
             AgencyCreation(programState().connTalvo, [this](const QString& text) { displayStatus(text); })
-                .createAgency(m_name, m_pending);
+                .createAgency(name, m_pending);
         emit waitingChanged(false);
         m_busy = false;
         emit changed();
-        reportAgencyCreation(outcome, m_name);
+        reportAgencyCreation(outcome, name);
     } else if (m_mode == AgencyDialogMode::Edit) {
         applyChanges();
     }

@@ -59,8 +59,13 @@ public:
 
     // The dialog is shown: it starts afresh in the mode nAction names.
     void activate();
-    // The name box changed; the edit command also puts an agency's name in before showing.
+    // The edit command puts an agency's name in before showing.
     void setName(const QString& name);
+    // The administrator typed or pasted into the name box: apostrophes are dropped, and
+    // text holding a control character is refused, the name staying as it was. The box
+    // shows name() again afterwards. The new agency's name is the box's text without its
+    // outer blanks.
+    void editName(const QString& typed);
     // The focus leaves the name box: in create mode a name that another agency has is
     // refused with a message. False keeps the focus in the box.
     bool validateName();
@@ -89,6 +94,10 @@ private:
         ExtensionInterval interval;
     };
 
+    // False when the name is the one held already.
+    bool takeName(const QString& name);
+    // The name a new agency gets: the box's text without its outer blanks.
+    QString newAgencyName() const { return m_name.trimmed(); }
     void updateControlStates();
     void populateExtensionRanges();
     void applyChanges();
@@ -111,8 +120,9 @@ private:
     QString m_status;
     bool m_okEnabled = false;
     bool m_busy = false;
-    // The status line tells that the agency names could not be read.
-    bool m_nameCheckFailed = false;
+    // The status line tells something about the name: that the box refused what reached
+    // it, or that the agency names could not be read.
+    bool m_statusTellsName = false;
     QStringList m_lines;
     int m_selected = -1;
     PendingRanges m_pending;

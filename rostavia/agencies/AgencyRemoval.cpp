@@ -6,6 +6,8 @@
 #include "rostavia/agencies/AgencyLists.h"
 #include "rostavia/agencies/AgencyMessages.h"
 
+#include <tuple>
+
 namespace talvo::rostavia {
 namespace {
 
@@ -23,6 +25,7 @@ constexpr int templateObject = 1361;
 constexpr int listObject = 1362;
 constexpr int agencyObject = 1363;
 constexpr int agencyRangesObject = 1365;
+constexpr int partsUnlisted = 1366;
 
 } // namespace
 
@@ -63,6 +66,8 @@ AgencyRemovalOutcome AgencyRemoval::removeAgency(const AgencyRecord& agency)
 
     AgencyRemovalOutcome outcome;
     AgencyLists lists(m_conn);
+    // The Agency row as it would be put back: each id is cleared once its object is gone.
+    AgencyRecord remaining = agency;
     QString object;
     Routine routine(agencyTag(QStringLiteral("removeAgency")), ErrorForm::BoundedWithStep);
     routine.setSpecialHandler([&](const Failure& met) {
@@ -80,32 +85,66 @@ AgencyRemovalOutcome AgencyRemoval::removeAgency(const AgencyRecord& agency)
             object = what;
             return routine.step(action);
         };
-        const auto removeSide = [&](const QString& side, const QString& cosId, const QString& templateId) {
-            const QString alias = agencyAlias(name, side);
-            return remove(myLoadString(listObject).arg(alias), [&] { lists.deleteAgencyDL(name, side, templateId); })
-                   && remove(myLoadString(classOfServiceObject).arg(alias),
-                             [&] { deleteRows(m_conn, QStringLiteral("Cos"), QStringLiteral("CosObjectId"), cosId); })
-                   && remove(myLoadString(templateObject).arg(alias), [&] {
-                          deleteRows(m_conn, QStringLiteral("SubscriberTemplate"),
-                                     QStringLiteral("SubscriberTemplateObjectId"), templateId);
-                      });
+        const auto removeList = [&](const QString& side, const QString& templateId) {
+            return remove(myLoadString(listObject).arg(agencyAlias(name, side)),
+                          [&] { lists.deleteAgencyDL(name, side, templateId); });
         };
-        outcome.removed =
+        const auto removeObject = [&](int objectText, const QString& side, const QString& table,
+                                      const QString& keyColumn, QString& id) {
+            return remove(myLoadString(objectText).arg(agencyAlias(name, side)), [&] {
+                deleteRows(m_conn, table, keyColumn, id);
+                id.clear();
+            });
+        };
+        const auto removeSide = [&](const QString& side, QString& cosId, QString& templateId) {
+            return removeObject(templateObject, side, QStringLiteral("SubscriberTemplate"),
+                                QStringLiteral("SubscriberTemplateObjectId"), templateId)
+                   && removeObject(classOfServiceObject, side, QStringLiteral("Cos"), QStringLiteral("CosObjectId"),
+                                   cosId);
+        };
+
+        // A list is named only by its template's default-list row, which goes with it.
+        const bool agencyRowRemoved =
             remove(myLoadString(agencyRangesObject).arg(name),
                    [&] {
                        deleteRows(m_conn, QStringLiteral("AgencyExtensionRange"), QStringLiteral("AgencyObjectId"),
                                   agency.agencyObjectId);
                    })
-            && removeSide(clientSide, agency.clientCos, agency.clientTemplate)
-            && removeSide(adminSide, agency.administratorCos, agency.administratorTemplate)
+            && removeList(clientSide, agency.clientTemplate) && removeList(adminSide, agency.administratorTemplate)
             && remove(myLoadString(agencyObject).arg(name), [&] {
                    deleteRows(m_conn, QStringLiteral("Agency"), QStringLiteral("AgencyObjectId"),
                               agency.agencyObjectId);
                });
+        if (!agencyRowRemoved)
+            return;
+        outcome.removed = removeSide(clientSide, remaining.clientCos, remaining.clientTemplate)
+                          && removeSide(adminSide, remaining.administratorCos, remaining.administratorTemplate);
+        if (!outcome.removed)
+            outcome.leftBehind = putBackAgencyRow(remaining);
     });
     outcome.unconfirmedDirectoryUpdates = lists.unconfirmedDirectoryUpdates();
     splash().splashOff();
     return outcome;
+}
+
+QStringList AgencyRemoval::putBackAgencyRow(const AgencyRecord& remaining)
+{
+    try {
+        runStopping(agencyTag(QStringLiteral("putBackAgencyRow")), [&] { insertAgency(m_conn, remaining); });
+        return {};
+    } catch (const Failure&) {
+        QStringList unlisted;
+        for (const auto& [side, cosId, templateId] :
+             {std::tuple{clientSide, remaining.clientCos, remaining.clientTemplate},
+              std::tuple{adminSide, remaining.administratorCos, remaining.administratorTemplate}}) {
+            const QString alias = agencyAlias(remaining.textName, side);
+            if (!templateId.isEmpty())
+                unlisted.append(myLoadString(templateObject).arg(alias));
+            if (!cosId.isEmpty())
+                unlisted.append(myLoadString(classOfServiceObject).arg(alias));
+        }
+        return unlisted;
+    }
 }
 
 void reportAgencyRemoval(const AgencyRemovalOutcome& outcome, const QString& name)
@@ -114,7 +153,9 @@ void reportAgencyRemoval(const AgencyRemovalOutcome& outcome, const QString& nam
     if (!outcome.removed)
         tellAdministrator(myLoadString(notRemovedCompletely).arg(name) + paragraphBreak + outcome.failure
                               + paragraphBreak
-                              + myLoadString(agencyStaysListed),
+                              + (outcome.leftBehind.isEmpty()
+                                     ? myLoadString(agencyStaysListed)
+                                     : myLoadString(partsUnlisted).arg(outcome.leftBehind.join(QStringLiteral(", ")))),
                           title, platform::MessageIcon::Critical);
     else if (outcome.unconfirmedDirectoryUpdates > 0)
         tellAdministrator(myLoadString(removedUnconfirmed).arg(name).arg(outcome.unconfirmedDirectoryUpdates), title,

@@ -4,6 +4,7 @@
 #include "rostavia/agencies/AgencyDatabase.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace talvo::rostavia {
 
@@ -27,15 +28,21 @@ struct AgencyRemovalOutcome {
     bool removed = false;
     // The step that failed and why, in the administrator's words; empty after success.
     QString failure;
+    // What a failed removal left on the server that the agency no longer lists, because
+    // its row could not be put back; empty while the agency stays listed.
+    QStringList leftBehind;
     // Changes whose directory synchronisation did not report success.
     int unconfirmedDirectoryUpdates = 0;
 };
 
-// Removes an agency that no subscriber uses, with what its creation made: its extension
-// ranges, then for the clients and then the administrators the list, the class of
-// service and the template, and last the Agency row. The steps stand alone on the
-// server; the first that fails stops the removal and the Agency row stays, so that the
-// agency is still listed and its removal can be tried again.
+// Removes an agency that no subscriber uses, with what its creation made. The steps
+// stand alone on the server, and whatever names an object goes before it, so that a
+// failed step never leaves a row naming one already removed: the extension ranges, the
+// clients' and the administrators' lists, the Agency row, and then for the clients and
+// the administrators the template before the class of service it names. The first
+// step that fails stops the removal. Until the Agency row is gone the agency stays
+// listed as it is; after that the row is put back naming what is still on the server,
+// so that the agency stays listed and its removal can be tried again.
 class AgencyRemoval {
 public:
     explicit AgencyRemoval(db::Connection conn) : m_conn(std::move(conn)) {}
@@ -46,6 +53,10 @@ public:
     AgencyRemovalOutcome removeAgency(const AgencyRecord& agency);
 
 private:
+    // Puts the Agency row back as the record names it; what stays on the server
+    // unlisted when it cannot be.
+    QStringList putBackAgencyRow(const AgencyRecord& remaining);
+
     db::Connection m_conn;
 };
 

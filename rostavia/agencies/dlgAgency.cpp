@@ -8,13 +8,14 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace talvo::rostavia {
 namespace {
@@ -67,8 +68,9 @@ void dlgAgency::buildControls()
     for (QPushButton* button : {cmdOK, cmdCancel})
         button->setMinimumWidth(platform::twipsToPixels(buttonWidth, *this));
     lblStatus = new QLabel(this);
-    // A long status is cut at the dialog's edge rather than widening the dialog.
-    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // A long status wraps rather than widening the dialog.
+    lblStatus->setWordWrap(true);
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblStatus->setMinimumHeight(lblStatus->fontMetrics().height());
 
     // The range list and its buttons: no command of the program shows them.
@@ -112,7 +114,7 @@ void dlgAgency::buildControls()
 
 void dlgAgency::bindControls()
 {
-    connect(txtAgencyName, &QLineEdit::textChanged, &m_editor, &AgencyEditor::setName);
+    connect(txtAgencyName, &QLineEdit::textChanged, &m_editor, &AgencyEditor::editName);
     connect(cmdOK, &QPushButton::clicked, &m_editor, &AgencyEditor::ok);
     connect(cmdCancel, &QPushButton::clicked, &m_editor, &AgencyEditor::cancel);
     connect(lstExtensionRanges, &QListWidget::currentRowChanged, &m_editor, &AgencyEditor::selectRange);
@@ -158,8 +160,12 @@ void dlgAgency::showEditor()
 {
     setWindowTitle(m_editor.caption());
     if (txtAgencyName->text() != m_editor.name()) {
+        // What the name rule dropped or refused lay before the cursor: it stays after the rest.
+        const int cursor =
+            txtAgencyName->cursorPosition() - static_cast<int>(txtAgencyName->text().size() - m_editor.name().size());
         const QSignalBlocker blocker(txtAgencyName);
         txtAgencyName->setText(m_editor.name());
+        txtAgencyName->setCursorPosition(std::clamp(cursor, 0, static_cast<int>(m_editor.name().size())));
     }
     txtAgencyName->setReadOnly(m_editor.nameLocked());
     txtAgencyName->setEnabled(!m_editor.nameLocked());
@@ -187,15 +193,10 @@ void dlgAgency::showRanges()
 
 bool dlgAgency::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtAgencyName) {
-        // An apostrophe cannot be typed into a name.
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
-            return true;
-        if (event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
-                validateNameOnLeaving(reason);
-        }
+    if (watched == txtAgencyName && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            validateNameOnLeaving(reason);
     }
     return QDialog::eventFilter(watched, event);
 }

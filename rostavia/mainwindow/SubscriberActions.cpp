@@ -4,15 +4,11 @@
 #include "common/localize/Localize.h"
 #include "common/module/Module.h"
 #include "common/splash/frmSplash.h"
-#include "common/util/Utilities.h"
 #include "platform/MessageBoxService.h"
 #include "rostavia/database/GlobalSubscriberDeletion.h"
 #include "rostavia/mainwindow/BrowserOpening.h"
+#include "rostavia/mainwindow/ReportSaving.h"
 #include "rostavia/startup/ProgramState.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace talvo::rostavia {
 
@@ -40,6 +36,8 @@ constexpr int notShownUntilReplicated = 1130;
 constexpr int seeHelpOnReplication = 1131;
 constexpr int unableToConnect = 1128;
 constexpr int seeRequirements = 1129;
+constexpr int reportNotSaved = 1321;
+constexpr int pathFileAccessError = 75;
 constexpr qint16 shareMessageSeconds = 20;
 
 constexpr qint16 fullSubscriber = 1;
@@ -60,17 +58,6 @@ void offer(QAction& item, bool offered)
 {
     item.setVisible(offered);
     item.setEnabled(offered);
-}
-
-// A report is never written over an earlier one, even within the same second.
-QString unusedReportPath(const QString& namePart)
-{
-    const QString path = getReportFileName(programState().strReportsFolder, namePart);
-    const QFileInfo file(path);
-    QString candidate = path;
-    for (int number = 2; QFileInfo::exists(candidate); ++number)
-        candidate = file.dir().filePath(file.completeBaseName() + QStringLiteral("_%1.").arg(number) + file.suffix());
-    return candidate;
 }
 
 // A wizard that ended on an error did no work that can be trusted: nothing is tidied.
@@ -194,11 +181,13 @@ void SubscriberActions::runForOne(const Command& command)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        if (!failuresReported(commandTag))
+        const qint16 failed = tellFailures(commandTag);
+        if (failed == 0)
             routine.step([&] { deleteGlobalSubscriber(objectId, programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReport().toString(), alias); });
-        if (command.replicationWarning)
+        // A subscriber that was not moved stays listed where it was.
+        if (command.replicationWarning && failed == 0)
             routine.step([&] { tellAboutReplication(alias, server); });
     });
 }
@@ -248,28 +237,27 @@ void SubscriberActions::runForSeveral(const Command& command, int selected)
         }
         if (result.toString().toLower() == _TalvoObjectControl::canceled)
             return;
-        if (!failuresReported(commandTag)) {
-            const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
-            for (qsizetype i = 0; i < processed; ++i)
-                routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
-        }
+        const qint16 failed = tellFailures(commandTag);
+        // The control counts the subscribers up to the first it could not process: those are done.
+        const qsizetype processed = std::min<qsizetype>(m_control->objectsProcessed(), objectIds.size());
+        for (qsizetype i = 0; i < processed; ++i)
+            routine.step([&] { deleteGlobalSubscriber(objectIds.at(i), programState().connTalvo); });
         routine.step([&] { m_refreshGrid(); });
         routine.step([&] { offerReport(command, m_control->getFormattedReportMultiple().toString(), QString()); });
-        if (command.replicationWarning)
+        if (command.replicationWarning && failed < objectIds.size())
             routine.step([&] { tellAboutReplication(QStringLiteral("The moved subscribers"), server); });
     });
     // Also when the error bound ended the gathering of the rows.
     splash().splashOff();
 }
 
-bool SubscriberActions::failuresReported(const QString& commandTag)
+qint16 SubscriberActions::tellFailures(const QString& commandTag)
 {
     const qint16 failed = m_control->FailedCount();
     if (failed <= 0)
-        return false;
-    // Which subscribers failed is not known here: every global row stays until the next
-    // replication puts the lists right, rather than one of a subscriber that still exists going.
-    oLog().log(QStringLiteral("%1 subscriber(s) could not be processed; no global row is removed.").arg(failed),
+        return 0;
+    // Their global rows stay until the next replication puts the lists right.
+    oLog().log(QStringLiteral("%1 subscriber(s) could not be processed; their global rows are kept.").arg(failed),
                LogLevel::Warning, commandTag);
     platform::MessageBoxRequest request;
     request.text = QStringLiteral("%1 of the subscribers could not be processed. See the report and the log file.")
@@ -277,7 +265,7 @@ bool SubscriberActions::failuresReported(const QString& commandTag)
     request.title = Module::name();
     request.icon = platform::MessageIcon::Exclamation;
     platform::MessageBoxService::ask(request);
-    return true;
+    return failed;
 }
 
 void SubscriberActions::offerReport(const Command& command, const QString& report, const QString& namePart)
@@ -288,12 +276,17 @@ void SubscriberActions::offerReport(const Command& command, const QString& repor
     question.buttons = platform::MessageButtons::YesNo;
     if (platform::MessageBoxService::ask(question) != platform::MessageAnswer::Yes)
         return;
-    const QString path = unusedReportPath(namePart);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(report.toUtf8()) < 0)
-        raiseFailure(75, QStringLiteral("The report could not be written to ") + path);
-    file.close();
-    openInBrowser(path, true);
+    const SavedReport saved = saveReport(programState().strReportsFolder, namePart, report);
+    if (!saved.failure.isEmpty()) {
+        platform::MessageBoxRequest request;
+        request.text = myLoadString(reportNotSaved).arg(saved.path, saved.failure);
+        request.title = Module::name();
+        request.icon = platform::MessageIcon::Exclamation;
+        platform::MessageBoxService::ask(request);
+        raiseFailure(pathFileAccessError, QStringLiteral("The report could not be written to %1: %2")
+                                              .arg(saved.path, saved.failure));
+    }
+    openInBrowser(saved.path, true);
 }
 
 void SubscriberActions::tellAboutReplication(const QString& subject, const QString& server)

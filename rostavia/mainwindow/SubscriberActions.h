@@ -37,9 +37,9 @@ private:
     void run(const Command& command);
     void runForOne(const Command& command);
     void runForSeveral(const Command& command, int selected);
-    // Keeps the global rows of subscribers the wizard did not finish; false when the run
-    // failed and nothing may be taken as done.
-    bool failuresReported(const QString& commandTag);
+    // Tells the administrator how many subscribers the wizard could not process, when
+    // any; answers that count.
+    qint16 tellFailures(const QString& commandTag);
     void offerReport(const Command& command, const QString& report, const QString& namePart);
     // A move from the connected server shows on its lists only after replication.
     void tellAboutReplication(const QString& subject, const QString& server);

@@ -166,9 +166,13 @@ void SubscriberGrid::pressRowForPopup(int row)
 int SubscriberGrid::rowForKeyboardPopup()
 {
     const QList<int> rows = selectedRows();
-    if (rows.isEmpty())
-        return -1;
     const int current = m_selection.currentIndex().row();
+    if (rows.isEmpty()) {
+        // Nothing selected: the popup acts on the row the cursor stands on, as a right press would.
+        if (current >= 0)
+            pressRowForPopup(current);
+        return current;
+    }
     const int row = rows.contains(current) ? current : rows.first();
     pressRow(row);
     return row;

@@ -60,7 +60,8 @@ public:
     void pressRowForPopup(int row);
     // The popup is asked for from the keyboard: it acts on the selected rows. The current
     // row if it is selected, else the first selected row, becomes the recordset's current
-    // row; that row, or -1 when no row is selected.
+    // row. With no row selected, the grid's current row becomes the selected one as well.
+    // That row, or -1 when there is none.
     int rowForKeyboardPopup();
     // The current subscriber's page of its server's web administration; empty without a
     // current subscriber or when its home server is no valid host name.

@@ -26,7 +26,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // The keyboard's popup: for the selected rows, at the row it acts on.
+    // The keyboard's popup: for the selected rows, or the current row when none is
+    // selected, at the row it acts on.
     void requestPopupForSelection();
     void showHiddenColumns();
     void showConfiguredColumns();

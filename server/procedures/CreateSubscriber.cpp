@@ -136,7 +136,7 @@ db::ResultSet createSubscriber(ProcedureCall& call)
     addPrimaryCallHandler(call, from, subscriber);
     copyNotificationSettings(database, from.id, subscriber.id);
     refreshGlobalSubscriber(database, subscriber.id);
-    writeDirectorySyncTicket(call);
+    writeDirectorySyncTicket(call, subscriber.id);
 
     if (call.isOn(ProcedureSwitch::ReturnsNoResultSet))
         return {};

@@ -18,7 +18,7 @@ const ProcedureRegistration deleteSubscriber{{
     },
     [](ProcedureCall& call) {
         removeSubscriber(call.database(), call.argument(QStringLiteral("@SubscriberObjectId")));
-        writeDirectorySyncTicket(call);
+        writeDirectorySyncTicket(call, call.argument(QStringLiteral("@SubscriberObjectId")));
         return db::ResultSet{};
     },
 }};

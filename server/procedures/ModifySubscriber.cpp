@@ -21,7 +21,7 @@ const ProcedureRegistration modifySubscriber{{
                    {subscriberId},
                    QStringLiteral("There is no subscriber with the id %1.").arg(subscriberId.toString()));
         refreshGlobalSubscriber(call.database(), subscriberId);
-        writeDirectorySyncTicket(call);
+        writeDirectorySyncTicket(call, subscriberId);
         return db::ResultSet{};
     },
 }};

@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/database/DataTypes.h"
 #include "server/embedded/SqliteDatabase.h"
+#include "server/sync/DirectoryEntryWriter.h"
 #include "server/sync/DirectoryLink.h"
 #include "server/sync/SyncLog.h"
 #include "server/sync/TicketRead.h"
@@ -146,17 +147,23 @@ KvSqlChangeWriter::LogSection KvSqlChangeWriter::complete(SqliteDatabase& databa
                                                           const SyncOutcome& outcome)
 {
     TicketRows(database).complete(ticket, outcome.result, outcome.resultString);
+    const std::optional<QString> changedSubscriber = takeTicketSubscriber(ticket);
     LogSection section{QStringLiteral("Ticket = %1").arg(ticket), resultLine(outcome)};
     if (outcome.result != 0)
         return section;
+    std::optional<DirectoryEntryWriter> directory = DirectoryEntryWriter::configured();
     for (const UnlinkedSubscriber& subscriber : unlinkedSubscribers(database)) {
         if (!outcome.linksDirectory) {
             section.append(QStringLiteral("Subscriber %1: no directory object found").arg(subscriber.alias));
             continue;
         }
-        section.append(QStringLiteral("Subscriber %1: linked to directory object %2")
-                           .arg(subscriber.alias, linkToDirectory(database, subscriber)));
+        const QString directoryId = linkToDirectory(database, subscriber);
+        section.append(QStringLiteral("Subscriber %1: linked to directory object %2").arg(subscriber.alias, directoryId));
+        if (directory)
+            section.append(directory->markSubscriber(database, subscriber, directoryId));
     }
+    if (changedSubscriber)
+        writeDirectoryUser(database, *changedSubscriber);
     return section;
 }
 

@@ -22,7 +22,8 @@ class SqliteDatabase;
 // outcome a test scripted (else done at the first read, Result 0, "Success") and plays
 // that outcome out over the reads of the ticket, never over time. Each completion is
 // written to the server's SQLSYNC.TXT; a success links the subscribers that wait for
-// their directory object. Lives as long as the process.
+// their directory object and, when this computer's registry names a directory, marks
+// their users' entries there as subscribers. Lives as long as the process.
 class TALVO_SERVER_EXPORT KvSqlChangeWriter {
 public:
     // Called with (done, total) before the first ticket and after each one.

@@ -1,10 +1,12 @@
 #include "common/log/classLog.h"
 
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -70,14 +72,48 @@ TEST_F(LogTest, WritesHeaderAndLinesInTheFixedLayout)
         "06:23:35 VerInfo:([aVeryLongModuleNameIndeed]andAnEvenLongerRou)   long tag\r\n"
         "06:23:36    Info:(                                [modMain]Main) Exiting  [modMain]Main_0 "
         "Start: 23015 End: 23016.5 - Elapsed: 1.5\r\n")
-                                 .arg(QString(120, QLatin1Char('*')),
-                                      QLocale::c().toString(clock.now().addMSecs(-1500), QLocale::ShortFormat));
+                                 .arg(QString(120, QLatin1Char('*')), QStringLiteral("13 Dec 2026 06:23:35"));
     QString actual = contents(log);
     static const QRegularExpression cleanup(QStringLiteral(
         "\\d\\d:\\d\\d:\\d\\d    Info:\\(\\s+\\[classLog\\]checkSizeOfLogs\\) Removing logs older than .+ - Log "
         "Directory Size: \\d+\\.\\d MB   [\\d,]* MB Free   [\\d,]* MB Total "));
     actual.replace(cleanup, QStringLiteral("CLEANUP"));
     EXPECT_EQ(actual.toStdString(), expected.toStdString());
+}
+
+TEST_F(LogTest, DatesAndFiguresFollowTheSystemsLocale)
+{
+    const struct {
+        QLocale locale;
+        QString started;
+        QString exitTimes;
+        QString noSize;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("13.12.26 06:23:35"),
+         QStringLiteral("Start: 23015 End: 23016,5 - Elapsed: 1,5"), QStringLiteral("0,0 MB")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QStringLiteral("12/13/26 6:23:35 AM"),
+         QStringLiteral("Start: 23015 End: 23016.5 - Elapsed: 1.5"), QStringLiteral("0.0 MB")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        test::TestFolder own;
+        LogSettings s = settings();
+        s.moduleFolder = own.path();
+        classLog log(s);
+        log.enterProc(QStringLiteral("r"));
+        clock.advance(1500);
+        log.exitProc(QStringLiteral("r"));
+        clock.advance(-1500);
+
+        const QStringList lines = contents(log).split(QStringLiteral("\r\n"));
+        ASSERT_GE(lines.size(), 7);
+        EXPECT_EQ(lines.at(2).toStdString(), ("Rostavia Version: 1.0.1   Started: " + c.started).toStdString());
+        const QString timeOfDay = c.started.mid(c.started.indexOf(QLatin1Char(' ')));
+        EXPECT_TRUE(lines.at(4).contains(timeOfDay + QStringLiteral(" - Log Directory Size: ") + c.noSize))
+            << lines.at(4).toStdString();
+        EXPECT_TRUE(lines.at(6).endsWith(c.exitTimes)) << lines.at(6).toStdString();
+    }
 }
 
 TEST_F(LogTest, LevelFilterFollowsLogLevel)
@@ -266,6 +302,30 @@ TEST_F(LogTest, FallsBackToAUserFolderWhenLogsCannotBeWritten)
     const QString text = contents(log);
     EXPECT_TRUE(text.contains(QStringLiteral("Cannot write LOGS beside"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("still logged")));
+}
+
+TEST_F(LogTest, ALogThatCannotBeWrittenSaysSoOnceAndKeepsWholeLines)
+{
+    classLog log(settings());
+    log.log(QStringLiteral("before the disk filled"), LogLevel::Error, QStringLiteral("t"));
+    const qint64 size = QFileInfo(log.strLogFile()).size();
+    ::testing::internal::CaptureStderr();
+    {
+        // Room for one more line and part of the next.
+        const test::FileSizeLimit full(size + 100);
+        for (int i = 0; i < 10; ++i)
+            log.log(QStringLiteral("line %1").arg(i), LogLevel::Error, QStringLiteral("t"));
+    }
+    const QString told = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    log.log(QStringLiteral("after"), LogLevel::Error, QStringLiteral("t"));
+
+    EXPECT_EQ(told.count(QStringLiteral("cannot be written")), 1) << told.toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Rostavia: the log file ") + log.strLogFile())) << told.toStdString();
+    QStringList texts;
+    for (const QString& line : bodyLines(log))
+        texts.append(line.mid(65));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("before the disk filled"), QStringLiteral("line 0"),
+                                  QStringLiteral("after")}));
 }
 
 TEST_F(LogTest, CloseLogStartsANewFileWithItsOwnHeader)

@@ -116,6 +116,9 @@ TEST(ReportFileNameTest, StampsTheNameWithTheLocalTime)
     EXPECT_EQ(getReportFileName(folder, QStringLiteral("MoveReport")),
               QStringLiteral("/data/REPORTS/MoveReport_20070315_143005.htm"));
     EXPECT_EQ(QFileInfo(getReportFileName(folder, QString())).fileName(), QStringLiteral("_20070315_143005.htm"));
+    // An alias from a server's rows names a file in the folder, never a path.
+    EXPECT_EQ(getReportFileName(folder, QStringLiteral("../../outside/pwn")),
+              QStringLiteral("/data/REPORTS/___.._outside_pwn_20070315_143005.htm"));
 }
 
 class BrowserLauncherTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "importcontrol/control/ControlState.h"
 #include "tests/importcontrol/ImportDatabaseFixture.h"
+#include "tests/support/EachSignIn.h"
 #include "tools/testdirectory/TestDirectory.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@ namespace talvo::importcontrol::test {
 
 // TALVO1 of the demo network as the import server, open as the control's connection, and
 // the test directory beside it (with further contents), whose users asmith and dfox are
-// subscribers of TALVO1.
+// subscribers of TALVO1. The control signs in to the directory as asked.
 class ImportControlFixture : public ImportDatabaseFixture {
 protected:
     static inline const QString root = QStringLiteral("DC=talvo,DC=test");
@@ -23,8 +24,9 @@ protected:
     // Writes the directory's further contents into the test's folder; their LDIF files.
     using Contents = std::function<QStringList(const talvo::test::TestFolder& folder)>;
 
-    explicit ImportControlFixture(const Contents& contents = {})
-        : directory(folder.filePath(QStringLiteral("directory")), contents ? contents(folder) : QStringList())
+    explicit ImportControlFixture(const Contents& contents = {},
+                                  talvo::test::SignIn signIn = talvo::test::SignIn::Simple)
+        : directory(folder.filePath(QStringLiteral("directory")), contents ? contents(folder) : QStringList(), signIn)
     {
         controlState().cnTalvo = importServer;
     }

@@ -1,6 +1,8 @@
-// Entry of every test program: a GUI application on the offscreen platform, and a
-// fresh folder per test process for the module's files (logs, language files, help).
+// Entry of every test program: a GUI application on the offscreen platform, a fresh
+// folder per test process for the module's files (logs, language files, help), and the
+// windows' delay timers held, so that a test fires them when it means to.
 #include "common/module/Module.h"
+#include "platform/DelayTimer.h"
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
@@ -14,5 +16,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     talvo::test::TestFolder processFolder;
     talvo::Module::setFolder(processFolder.path());
+    talvo::platform::DelayTimer::hold(true);
     return RUN_ALL_TESTS();
 }

@@ -25,19 +25,25 @@ SitewalkRun runSitewalk(const QStringList& arguments)
 {
     QProcess process;
     process.start(sitewalk, arguments);
-    process.waitForFinished(30000);
+    process.waitForFinished(-1);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             process.readAllStandardError()};
 }
 
 class SitewalkTest : public TestDirectoryFixture {
 protected:
+    explicit SitewalkTest(SignIn signIn = SignIn::Simple) : TestDirectoryFixture(signIn) {}
+
     // One line per domain per site: a domain of two sites twice; the domain that no
     // partition names and the site without directory servers give nothing.
     const QByteArray forestLines = fileContent(QStringLiteral(TALVO_SOURCE_DIR "/tests/fixtures/tools/sitewalk-forest.txt"));
 };
 
-TEST_F(SitewalkTest, WritesTheDomainsOfEverySiteIntoTheFileItIsGivenEmptyingItFirst)
+// Sitewalk signs in as the suite's settings say, with the environment it was started in.
+using SitewalkSignInTest = EachSignIn<SitewalkTest>;
+INSTANTIATE_TEST_SUITE_P(EachSignIn, SitewalkSignInTest, bothSignIns, signInName);
+
+TEST_P(SitewalkSignInTest, WritesTheDomainsOfEverySiteIntoTheFileItIsGivenEmptyingItFirst)
 {
     const QString output = folder.write(QStringLiteral("sitewalk.tmp"), QByteArray(500, 'x') + "|stale\r\n");
     const SitewalkRun run = runSitewalk({output});

@@ -2,42 +2,20 @@
 
 #include "platform/Failure.h"
 #include "platform/directory/LdapSession.h"
+#include "tools/testdirectory/ServerProcess.h"
+#include "tools/testdirectory/TestRealm.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QThread>
+#include <QFileInfo>
 
-#include <csignal>
-#include <sys/prctl.h>
+#include <algorithm>
+#include <vector>
 
 namespace talvo::testdirectory {
 namespace {
 
 using directory::DirectorySettings;
-
-constexpr int startBoundMilliseconds = 10000;
-constexpr int stopBoundMilliseconds = 10000;
-constexpr int startAttempts = 3;
-
-[[noreturn]] void refuse(const QString& text)
-{
-    throw Failure(unspecifiedFailureNumber, text, QStringLiteral("TestDirectory"));
-}
-
-QString toolPath(const QString& name)
-{
-    QString path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
-    if (path.isEmpty())
-        path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        refuse(QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it.").arg(name));
-    return path;
-}
 
 QByteArray resource(const QString& name)
 {
@@ -45,17 +23,6 @@ QByteArray resource(const QString& name)
     if (!file.open(QIODevice::ReadOnly))
         refuse(QStringLiteral("The test directory's %1 is missing from the build.").arg(name));
     return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& content, bool secret = false)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        refuse(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (secret)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size())
-        refuse(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
 // Where a test directory keeps its files.
@@ -72,6 +39,7 @@ public:
     QString directoryConfig() const { return path(QStringLiteral("directory.conf")); }
     QString catalogConfig() const { return path(QStringLiteral("catalog.conf")); }
     QString processIds() const { return path(QStringLiteral("servers.pid")); }
+    QString realm() const { return path(QStringLiteral("kerberos")); }
     QString serverLog(const QString& config) const { return config + QStringLiteral(".log"); }
 
 private:
@@ -97,11 +65,11 @@ QString configHead(const Layout& layout)
 }
 
 // The configuration of a server of the folder's database; the global catalog's reads the
-// same database and refuses writes.
-QByteArray serverConfig(const Layout& layout, const QString& password, bool readOnly)
+// same database and refuses writes. With Kerberos, the realm's lines join the global ones.
+QByteArray serverConfig(const Layout& layout, const QString& password, bool readOnly, const QByteArray& realmLines)
 {
-    return (configHead(layout)
-            + QStringLiteral("database mdb\n"
+    return configHead(layout).toUtf8() + realmLines
+           + (QStringLiteral("database mdb\n"
                              "suffix \"%1\"\n"
                              "rootdn \"%2\"\n"
                              "rootpw %3\n"
@@ -110,35 +78,34 @@ QByteArray serverConfig(const Layout& layout, const QString& password, bool read
                              "index objectClass,objectCategory eq\n"
                              "index mailNickname,nCName pres,eq\n")
                   .arg(TestDirectory::forestRoot, TestDirectory::administrator, password, quoted(layout.data()))
-            + (readOnly ? QStringLiteral("readonly on\n") : QString()))
-        .toUtf8();
-}
-
-QString newPassword()
-{
-    QString password;
-    for (int part = 0; part < 4; ++part)
-        password += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, QLatin1Char('0'));
-    return password;
+              + (readOnly ? QStringLiteral("readonly on\n") : QString()))
+                 .toUtf8();
 }
 
 void addContents(const Layout& layout, const QString& ldif)
 {
-    QProcess slapadd;
-    slapadd.setProcessChannelMode(QProcess::MergedChannels);
-    slapadd.start(toolPath(QStringLiteral("slapadd")), {QStringLiteral("-q"), QStringLiteral("-f"),
-                                                        layout.directoryConfig(), QStringLiteral("-l"), ldif});
-    if (!slapadd.waitForFinished(-1) || slapadd.exitStatus() != QProcess::NormalExit || slapadd.exitCode() != 0)
-        refuse(QStringLiteral("The test directory cannot take %1: %2").arg(ldif, QString::fromLocal8Bit(slapadd.readAll())));
+    runTool(QStringLiteral("slapadd"), {QStringLiteral("-q"), QStringLiteral("-f"), layout.directoryConfig(),
+                                        QStringLiteral("-l"), ldif},
+            QProcessEnvironment::systemEnvironment());
 }
 
-// Lays the folder out anew and loads the forest and the further contents; returns the
-// settings with the administrator's password file and no addresses yet.
-DirectorySettings layOut(const Layout& layout, const QStringList& contents)
+// The settings of a simple bind as the directory's administrator, without addresses.
+DirectorySettings administratorSettings(const Layout& layout)
+{
+    DirectorySettings settings;
+    settings.bindMethod = DirectorySettings::BindMethod::Simple;
+    settings.bindDn = TestDirectory::administrator;
+    settings.passwordFile = layout.passwordFile();
+    return settings;
+}
+
+// Lays the folder out anew, without its realm, and loads the forest and the further
+// contents; the servers' configurations take the realm's lines.
+void layOut(const Layout& layout, const QStringList& contents, const QByteArray& realmLines)
 {
     if (!QDir(layout.data()).removeRecursively() || !QDir().mkpath(layout.data()))
         refuse(QStringLiteral("Cannot make the folder %1.").arg(layout.data()));
-    const QString password = newPassword();
+    const QString password = newSecret();
     writeFile(layout.schema(), resource(QStringLiteral("talvo-directory.schema")));
     writeFile(layout.forest(), resource(QStringLiteral("talvo-forest.ldif")));
     writeFile(layout.rootEntry(), QStringLiteral("dn:\n"
@@ -148,49 +115,16 @@ DirectorySettings layOut(const Layout& layout, const QStringList& contents)
                                       .arg(TestDirectory::forestRoot)
                                       .toUtf8());
     writeFile(layout.passwordFile(), password.toUtf8(), true);
-    writeFile(layout.directoryConfig(), serverConfig(layout, password, false), true);
-    writeFile(layout.catalogConfig(), serverConfig(layout, password, true), true);
+    writeFile(layout.directoryConfig(), serverConfig(layout, password, false, realmLines), true);
+    writeFile(layout.catalogConfig(), serverConfig(layout, password, true, realmLines), true);
     addContents(layout, layout.forest());
     for (const QString& ldif : contents)
         addContents(layout, QFileInfo(ldif).absoluteFilePath());
-
-    DirectorySettings settings;
-    settings.bindMethod = DirectorySettings::BindMethod::Simple;
-    settings.bindDn = TestDirectory::administrator;
-    settings.passwordFile = layout.passwordFile();
-    return settings;
 }
 
-quint16 freeLoopbackPort()
+QString uriAt(quint16 port)
 {
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        refuse(QStringLiteral("No free loopback port: %1").arg(probe.errorString()));
-    return probe.serverPort();
-}
-
-QString logOf(const Layout& layout, const QString& config)
-{
-    QFile log(layout.serverLog(config));
-    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll()).trimmed() : QString();
-}
-
-bool processRuns(qint64 pid)
-{
-    return ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
-
-// Stops the process by its id; true when it has ended within the bound.
-bool stopProcess(qint64 pid)
-{
-    ::kill(static_cast<pid_t>(pid), SIGTERM);
-    const QDeadlineTimer deadline(stopBoundMilliseconds);
-    while (processRuns(pid) && !deadline.hasExpired())
-        QThread::msleep(20);
-    if (!processRuns(pid))
-        return true;
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
-    return false;
+    return QStringLiteral("ldap://%1:%2").arg(TestRealm::serviceHost).arg(port);
 }
 
 } // namespace
@@ -201,150 +135,160 @@ const QString TestDirectory::administrator = QStringLiteral("CN=Administrator,CN
 // One running slapd: its configuration, address and process.
 struct SlapdServer {
     QString config;
-    QString uri;
-    qint64 pid = 0;
-    std::unique_ptr<QProcess> child; // when it runs as a child of this process
+    ServerProcess process;
+
+    QString uri() const { return uriAt(process.port()); }
 };
 
 struct TestDirectory::Servers {
-    SlapdServer directory;
-    SlapdServer catalog;
+    std::optional<TestRealm> realm;
+    std::optional<SlapdServer> directory;
+    std::optional<SlapdServer> catalog;
+
+    std::vector<ServerProcess*> processes()
+    {
+        std::vector<ServerProcess*> started;
+        for (std::optional<SlapdServer>* server : {&catalog, &directory})
+            if (*server)
+                started.push_back(&(*server)->process);
+        if (realm)
+            started.push_back(&realm->kdc());
+        return started;
+    }
+
+    void stop()
+    {
+        const std::vector<ServerProcess*> started = processes();
+        for (const ServerProcess* process : started)
+            process->requestEnd();
+        for (ServerProcess* process : started)
+            process->stop();
+    }
 };
 
 namespace {
 
-enum class Lifetime { WithThisProcess, Detached };
-
-// Stops the server by its process id; a child of this process is waited for, so that
-// it does not linger unreaped.
-void stopServer(SlapdServer& server)
+// Starts slapd and waits until it answers the administrator's bind, which every sign-in
+// method leaves in place.
+SlapdServer startServer(const Layout& layout, const QString& config, const QProcessEnvironment& environment,
+                        Lifetime lifetime)
 {
-    if (!server.child) {
-        stopProcess(server.pid);
-        return;
-    }
-    server.child->terminate();
-    if (!server.child->waitForFinished(stopBoundMilliseconds)) {
-        server.child->kill();
-        server.child->waitForFinished(stopBoundMilliseconds);
-    }
+    const DirectorySettings probe = administratorSettings(layout);
+    return SlapdServer{config, ServerProcess(
+                                   QStringLiteral("slapd with ") + config,
+                                   [&](quint16 port) {
+                                       return ServerProcess::Launch{
+                                           toolPath(QStringLiteral("slapd")),
+                                           {QStringLiteral("-f"), config, QStringLiteral("-h"),
+                                            uriAt(port) + QLatin1Char('/'), QStringLiteral("-d"), QStringLiteral("0")},
+                                           environment, layout.serverLog(config)};
+                                   },
+                                   [&](quint16 port) {
+                                       try {
+                                           const directory::LdapSession answers(uriAt(port), probe);
+                                           return true;
+                                       } catch (const Failure&) {
+                                           return false;
+                                       }
+                                   },
+                                   lifetime)};
 }
 
-void configure(QProcess& process, const Layout& layout, const SlapdServer& server, Lifetime lifetime)
-{
-    process.setProgram(toolPath(QStringLiteral("slapd")));
-    process.setArguments({QStringLiteral("-f"), server.config, QStringLiteral("-h"), server.uri + QLatin1Char('/'),
-                          QStringLiteral("-d"), QStringLiteral("0")});
-    process.setStandardOutputFile(layout.serverLog(server.config));
-    process.setStandardErrorFile(layout.serverLog(server.config), QIODevice::Append);
-    if (lifetime == Lifetime::WithThisProcess)
-        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
-
-// Starts slapd and waits until it answers a bind; a server that ends on the way (its
-// port taken in the meantime) is tried again on another port.
-SlapdServer startServer(const Layout& layout, const QString& config, const DirectorySettings& settings, Lifetime lifetime)
-{
-    for (int attempt = 1;; ++attempt) {
-        SlapdServer server{config, QStringLiteral("ldap://127.0.0.1:%1").arg(freeLoopbackPort()), 0, {}};
-        if (lifetime == Lifetime::WithThisProcess) {
-            server.child = std::make_unique<QProcess>();
-            configure(*server.child, layout, server, lifetime);
-            server.child->start();
-            if (!server.child->waitForStarted())
-                refuse(QStringLiteral("slapd cannot be started: %1").arg(server.child->errorString()));
-            server.pid = server.child->processId();
-        } else {
-            QProcess process;
-            configure(process, layout, server, lifetime);
-            if (!process.startDetached(&server.pid))
-                refuse(QStringLiteral("slapd cannot be started: %1").arg(process.errorString()));
-        }
-        const auto runs = [&] {
-            return server.child ? server.child->state() != QProcess::NotRunning : processRuns(server.pid);
-        };
-        const QDeadlineTimer deadline(startBoundMilliseconds);
-        while (runs() && !deadline.hasExpired()) {
-            try {
-                const directory::LdapSession answers(server.uri, settings);
-                return server;
-            } catch (const Failure&) {
-                QThread::msleep(20);
-            }
-        }
-        if (runs())
-            stopServer(server);
-        if (attempt == startAttempts)
-            refuse(QStringLiteral("slapd did not start with %1: %2").arg(config, logOf(layout, config)));
-    }
-}
-
-std::unique_ptr<TestDirectory::Servers> startServers(const Layout& layout, DirectorySettings& settings,
-                                                     Lifetime lifetime)
+// Lays the directory out and starts it with its realm; the settings point at it.
+std::unique_ptr<TestDirectory::Servers> start(const Layout& layout, const QStringList& contents,
+                                              TestDirectory::SignIn signIn, Lifetime lifetime,
+                                              DirectorySettings& settings)
 {
     auto servers = std::make_unique<TestDirectory::Servers>();
-    servers->directory = startServer(layout, layout.directoryConfig(), settings, lifetime);
+    const bool kerberos = signIn == TestDirectory::SignIn::Kerberos;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (kerberos) {
+        servers->realm.emplace(layout.realm(), lifetime);
+        environment = servers->realm->serverEnvironment();
+    }
     try {
-        servers->catalog = startServer(layout, layout.catalogConfig(), settings, lifetime);
+        layOut(layout, contents, kerberos ? servers->realm->serverConfig(TestDirectory::administrator) : QByteArray());
+        servers->directory.emplace(startServer(layout, layout.directoryConfig(), environment, lifetime));
+        servers->catalog.emplace(startServer(layout, layout.catalogConfig(), environment, lifetime));
     } catch (...) {
-        stopServer(servers->directory);
+        servers->stop();
         throw;
     }
-    settings.ldapUri = servers->directory.uri;
-    settings.globalCatalogUri = servers->catalog.uri;
+    settings = kerberos ? DirectorySettings() : administratorSettings(layout);
+    settings.ldapUri = servers->directory->uri();
+    settings.globalCatalogUri = servers->catalog->uri();
     settings.writeToRegistry();
     return servers;
 }
 
 } // namespace
 
-TestDirectory::TestDirectory(const QString& folder, const QStringList& contents)
+TestDirectory::TestDirectory(const QString& folder, const QStringList& contents, SignIn signIn)
+    : m_servers(start(Layout(folder), contents, signIn, Lifetime::WithThisProcess, m_settings))
 {
-    const Layout layout(folder);
-    m_settings = layOut(layout, contents);
-    m_servers = startServers(layout, m_settings, Lifetime::WithThisProcess);
+    if (signIn != SignIn::Kerberos)
+        return;
+    for (const auto& [name, value] : kerberosEnvironment(folder)) {
+        const char* variable = name.constData();
+        m_replacedEnvironment.append(
+            {name, qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt});
+        qputenv(variable, value.toUtf8());
+    }
 }
 
 TestDirectory::~TestDirectory()
 {
     stop();
+    for (const auto& [name, value] : std::as_const(m_replacedEnvironment)) {
+        if (value)
+            qputenv(name.constData(), *value);
+        else
+            qunsetenv(name.constData());
+    }
+}
+
+TestRealm* TestDirectory::realm() const
+{
+    return m_servers && m_servers->realm ? &*m_servers->realm : nullptr;
 }
 
 void TestDirectory::stop()
 {
     if (!m_servers)
         return;
-    stopServer(m_servers->catalog);
-    stopServer(m_servers->directory);
+    m_servers->stop();
     m_servers.reset();
 }
 
-DirectorySettings TestDirectory::startDetached(const QString& folder, const QStringList& contents)
+DirectorySettings TestDirectory::startDetached(const QString& folder, const QStringList& contents, SignIn signIn)
 {
     const Layout layout(folder);
     stopDetached(folder);
-    DirectorySettings settings = layOut(layout, contents);
-    const std::unique_ptr<Servers> servers = startServers(layout, settings, Lifetime::Detached);
+    DirectorySettings settings;
+    const std::unique_ptr<Servers> servers = start(layout, contents, signIn, Lifetime::Detached, settings);
     QString ids;
-    for (const SlapdServer* server : {&servers->directory, &servers->catalog})
-        ids += QStringLiteral("%1\t%2\t%3\n").arg(server->pid).arg(server->config, server->uri);
+    for (const SlapdServer* server : {&*servers->directory, &*servers->catalog})
+        ids += QStringLiteral("%1\t%2\t%3\n").arg(server->process.pid()).arg(server->config, server->uri());
+    if (servers->realm)
+        ids += QStringLiteral("%1\t%2\n").arg(servers->realm->kdc().pid()).arg(TestRealm::markerOf(layout.realm()));
     writeFile(layout.processIds(), ids.toUtf8());
     return settings;
 }
 
 namespace {
 
-// A server that startDetached left running: its process id, configuration and address.
+// A server that startDetached left running: its process id, the text that its command
+// line holds (its configuration) and its address (none for the realm's).
 struct DetachedServer {
     qint64 pid = 0;
-    QByteArray config;
+    QByteArray marker;
     QString uri;
 
-    // Only a slapd of this folder: the id may belong to another process by now.
+    // Only a server of this folder: the id may belong to another process by now.
     bool runs() const
     {
         QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(config);
+        return commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(marker);
     }
 };
 
@@ -368,10 +312,13 @@ QList<DetachedServer> detachedServers(const Layout& layout)
 bool TestDirectory::stopDetached(const QString& folder)
 {
     const Layout layout(folder);
+    QList<DetachedServer> running = detachedServers(layout);
+    running.removeIf([](const DetachedServer& server) { return !server.runs(); });
+    for (const DetachedServer& server : std::as_const(running))
+        requestEnd(server.pid);
     bool stopped = false;
-    for (const DetachedServer& server : detachedServers(layout))
-        if (server.runs())
-            stopped = stopProcess(server.pid) || stopped;
+    for (const DetachedServer& server : std::as_const(running))
+        stopped = stopProcess(server.pid) || stopped;
     QFile::remove(layout.processIds());
     return stopped;
 }
@@ -380,16 +327,21 @@ std::optional<DirectorySettings> TestDirectory::runningDetached(const QString& f
 {
     const Layout layout(folder);
     const QList<DetachedServer> servers = detachedServers(layout);
-    if (servers.size() != 2 || servers.at(0).uri.isEmpty() || servers.at(1).uri.isEmpty()
-        || !servers.at(0).runs() || !servers.at(1).runs())
+    const bool kerberos = servers.size() == 3;
+    if ((servers.size() != 2 && !kerberos) || servers.at(0).uri.isEmpty() || servers.at(1).uri.isEmpty()
+        || !std::all_of(servers.begin(), servers.end(), [](const DetachedServer& server) { return server.runs(); }))
         return std::nullopt;
-    DirectorySettings settings;
+    if (kerberos)
+        TestRealm::signIn(layout.realm());
+    DirectorySettings settings = kerberos ? DirectorySettings() : administratorSettings(layout);
     settings.ldapUri = servers.at(0).uri;
     settings.globalCatalogUri = servers.at(1).uri;
-    settings.bindMethod = DirectorySettings::BindMethod::Simple;
-    settings.bindDn = administrator;
-    settings.passwordFile = layout.passwordFile();
     return settings;
+}
+
+QList<std::pair<QByteArray, QString>> TestDirectory::kerberosEnvironment(const QString& folder)
+{
+    return TestRealm::clientEnvironment(Layout(folder).realm());
 }
 
 } // namespace talvo::testdirectory

@@ -29,7 +29,7 @@ TidemarkLog::Settings TidemarkLog::Settings::forThisProgram()
             }};
 }
 
-TidemarkLog::TidemarkLog(Settings settings) : m_settings(std::move(settings))
+TidemarkLog::TidemarkLog(Settings settings) : m_settings(std::move(settings)), m_oLogStream(m_settings.programName)
 {
     const QString folder = QDir(m_settings.programFolder).filePath(QStringLiteral("LOGS"));
     QDir().mkpath(folder);
@@ -62,21 +62,19 @@ void TidemarkLog::logToFile(const QString& strLineToLog, int nLevel, const QStri
     }
     // A file that cannot be opened is tried again with the next line; the line has gone
     // to the debugger output already.
-    if (!m_oLogStream && !openLogFile())
+    if (!m_oLogStream.isOpen() && !openLogFile())
         return;
     const QString line = now().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + levelName.rightJustified(7)
                          + QStringLiteral(":(") + strProc.left(tagWidth).rightJustified(tagWidth)
                          + QStringLiteral(") ") + m_strIndent + strLineToLog;
     if (!writeLine(line))
-        reportOwnFailure(unspecifiedFailureNumber, m_oLogStream->errorString());
+        reportOwnFailure(unspecifiedFailureNumber, m_oLogStream.errorString());
 }
 
 bool TidemarkLog::openLogFile()
 {
-    auto file = std::make_unique<QFile>(m_strLogFile);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!m_oLogStream.open(m_strLogFile))
         return false;
-    m_oLogStream = std::move(file);
     for (const QString& line : logtext::headerLines(m_settings.programName, m_settings.versionText, now()))
         writeLine(line);
     return true;
@@ -84,8 +82,7 @@ bool TidemarkLog::openLogFile()
 
 bool TidemarkLog::writeLine(const QString& line)
 {
-    const QByteArray bytes = line.toLocal8Bit() + "\r\n";
-    return m_oLogStream->write(bytes) == bytes.size() && m_oLogStream->flush();
+    return m_oLogStream.writeLine(line.toLocal8Bit());
 }
 
 void TidemarkLog::reportOwnFailure(int number, const QString& description)

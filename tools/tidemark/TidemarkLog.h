@@ -1,13 +1,12 @@
 #pragma once
 
+#include "common/log/LogFile.h"
 #include "common/log/RoutineLog.h"
 
-#include <QFile>
 #include <QHash>
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 namespace talvo::tidemark {
 
@@ -52,7 +51,7 @@ private:
 
     Settings m_settings;
     QString m_strLogFile;
-    std::unique_ptr<QFile> m_oLogStream;
+    LogFile m_oLogStream;
     int m_nIndentLevel = 0;
     QString m_strIndent;
     QHash<QString, float> m_dictProcStart;

@@ -12,7 +12,7 @@ const QString listsSwitch = QStringLiteral("lists");
 
 } // namespace
 
-TidemarkProgram::TidemarkProgram(RoutineLog& log, SyncComponentFactory createComponent, EndProgram endProgram)
+TidemarkProgram::TidemarkProgram(RoutineLog& log, sync::SyncComponentFactory createComponent, EndProgram endProgram)
     : m_log(log), m_createComponent(std::move(createComponent)), m_endProgram(std::move(endProgram))
 {
 }
@@ -23,7 +23,7 @@ void TidemarkProgram::main(const QString& argumentText)
 {
     Routine routine(QStringLiteral("main"), ErrorForm::Unbounded, Tracing::Traced, m_log);
     routine.run([&] {
-        routine.step([&] { m_oSyncer = std::make_unique<Syncer>(m_log, m_createComponent); });
+        routine.step([&] { m_oSyncer = std::make_unique<sync::Syncer>(m_log, m_createComponent); });
         routine.step([&] {
             Routine reading(QStringLiteral("GetCommandLine"), ErrorForm::Unbounded, Tracing::Untraced, m_log);
             reading.run([&] { reading.step([&] { m_dictCommandLine = readSwitches(argumentText); }); });

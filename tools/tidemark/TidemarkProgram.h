@@ -1,9 +1,9 @@
 #pragma once
 
 #include "common/log/RoutineLog.h"
+#include "common/sync/SyncComponent.h"
+#include "common/sync/Syncer.h"
 #include "common/util/Dictionary.h"
-#include "tools/tidemark/SyncComponent.h"
-#include "tools/tidemark/Syncer.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ public:
     // Ends the process at once, without returning.
     using EndProgram = std::function<void()>;
 
-    TidemarkProgram(RoutineLog& log, SyncComponentFactory createComponent, EndProgram endProgram);
+    TidemarkProgram(RoutineLog& log, sync::SyncComponentFactory createComponent, EndProgram endProgram);
     ~TidemarkProgram();
 
     // The run, given the argument text of the command line (main). Returns after a
@@ -35,9 +35,9 @@ private:
     void synchronise();
 
     RoutineLog& m_log;
-    SyncComponentFactory m_createComponent;
+    sync::SyncComponentFactory m_createComponent;
     EndProgram m_endProgram;
-    std::unique_ptr<Syncer> m_oSyncer;
+    std::unique_ptr<sync::Syncer> m_oSyncer;
     Dictionary m_dictCommandLine;
 };
 

@@ -6,8 +6,8 @@
 // progress window while the synchronisation runs. Switches may also start with "-".
 // Tidemark shows no message and sets no exit status of its own: its log in LOGS beside
 // the program is the record of the run.
+#include "common/sync/SyncComponent.h"
 #include "tools/tidemark/Switches.h"
-#include "tools/tidemark/SyncComponent.h"
 #include "tools/tidemark/TidemarkLog.h"
 #include "tools/tidemark/TidemarkProgram.h"
 
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<QCoreApplication> application =
         readSwitches(argumentText).exists(QStringLiteral("hidden")) ? std::make_unique<QCoreApplication>(argc, argv)
                                                                      : std::make_unique<QApplication>(argc, argv);
-    TidemarkProgram program(tidemarkLog(), createInstalledFerrosync, [] { std::exit(0); });
+    TidemarkProgram program(tidemarkLog(), talvo::sync::createInstalledFerrosync, [] { std::exit(0); });
     program.main(argumentText);
     return 0;
 }

@@ -112,6 +112,28 @@ TEST_F(DirectoryAccessTest, ContainerPathsReachTheQueriesWithTheirApostrophesDou
     EXPECT_TRUE(log.contains(QStringLiteral("LDAP Query = SELECT AdsPath, cn FROM 'GC://OU=O''Neil,")));
 }
 
+TEST_F(DirectoryAccessTest, ContainersAreReadWholeAndTheirRowsDumpedIntoTheLog)
+{
+    const std::optional<ReadRows> containers = access.ADTvGetContainers(gc(QStringLiteral("OU=Sales,") + root));
+
+    ASSERT_TRUE(containers.has_value());
+    // The directory answers with its own spelling of the attribute types.
+    QStringList paths;
+    QStringList lowered;
+    for (qsizetype row = 0; row < containers->rows.size(); ++row) {
+        paths.append(containers->value(row, QStringLiteral("AdsPath")).toString());
+        lowered.append(paths.constLast().toLower());
+    }
+    lowered.sort();
+    EXPECT_EQ(lowered, (QStringList{gc(QStringLiteral("CN=Shared,OU=Sales,") + root).toLower(), gc(oNeil).toLower()}));
+    const QString tag = QStringLiteral("ADTvGetContainers");
+    const QString dumpIndent(4, QLatin1Char(' '));
+    EXPECT_TRUE(logged(tag, QStringLiteral("Object Recordset Dump")));
+    for (const QString& path : std::as_const(paths))
+        EXPECT_TRUE(logged(tag, QStringLiteral("AdsPath").leftJustified(32) + dumpIndent + path));
+    EXPECT_TRUE(logged(tag, QStringLiteral("cn").leftJustified(32) + dumpIndent + QStringLiteral("Shared")));
+}
+
 TEST_F(DirectoryAccessTest, AQueryThatFailsGivesNoRows)
 {
     directory.stop();

@@ -27,9 +27,9 @@ protected:
 
     void importUsers(const QString& server = QStringLiteral("TALVO1")) { controller.ImportUsers(server); }
 
-    QModelIndex container(const QString& distinguishedName) const
+    static QModelIndex container(const ImportController& lister, const QString& distinguishedName)
     {
-        const ContainerTree& tree = controller.tree();
+        const ContainerTree& tree = lister.tree();
         const QModelIndex rootNode = tree.index(0, 0);
         for (int row = 0; row < tree.rowCount(rootNode); ++row)
             if (tree.tag(tree.index(row, 0, rootNode)).compare(gc(distinguishedName), Qt::CaseInsensitive) == 0)
@@ -45,10 +45,12 @@ protected:
         return texts;
     }
 
-    void listUsersOf(const QString& distinguishedName)
+    void listUsersOf(const QString& distinguishedName) { listUsersOf(controller, distinguishedName); }
+
+    void listUsersOf(ImportController& lister, const QString& distinguishedName) const
     {
-        QSignalSpy ended(&controller.listing(), &UserListing::listingEnded);
-        controller.treeviewAD_NodeClick(container(distinguishedName));
+        QSignalSpy ended(&lister.listing(), &UserListing::listingEnded);
+        lister.treeviewAD_NodeClick(container(lister, distinguishedName));
         ASSERT_TRUE(ended.wait(10000));
     }
 
@@ -62,9 +64,11 @@ protected:
         return {row, controller.vsfgridUsers_RightClick(row)};
     }
 
-    int rowOf(const QString& alias) const
+    int rowOf(const QString& alias) const { return rowOf(controller, alias); }
+
+    static int rowOf(const ImportController& lister, const QString& alias)
     {
-        const UserGridModel& grid = controller.grid();
+        const UserGridModel& grid = lister.grid();
         for (int row = 0; row < grid.rowCount(); ++row)
             if (grid.cell(row, grid.columnIndex(QStringLiteral("mailNickname"))) == alias)
                 return row;
@@ -177,6 +181,38 @@ TEST_F(ImportControllerTest, ImportingAUserMakesItASubscriberAndMarksItsRow)
 
     controller.Terminate();
     EXPECT_EQ(tidemarkArguments(), QStringLiteral("/hidden /lists"));
+
+    // The server's synchronisation marked the user in the directory: the next import
+    // window shows a subscriber, greyed, whose properties can be removed.
+    ImportController next{statusBar, [](ImportSubscriberEditor& editor) { editor.cancel(); }};
+    next.ImportUsers(QStringLiteral("TALVO1"));
+    listUsersOf(next, users);
+    const int listed = rowOf(next, QStringLiteral("jsmith"));
+    EXPECT_EQ(next.grid().cell(listed, GridColumn::ObjectType), QStringLiteral("1"));
+    EXPECT_TRUE(next.grid().data(next.grid().index(listed, 1), Qt::ForegroundRole).isValid());
+    const PopupEntries offered = next.vsfgridUsers_RightClick(listed);
+    EXPECT_FALSE(offered.importUser);
+    EXPECT_TRUE(offered.removeSubscriberProperties);
+    EXPECT_FALSE(next.grid().data(next.grid().index(rowOf(next, QStringLiteral("bjones")), 1), Qt::ForegroundRole)
+                     .isValid());
+}
+
+TEST_F(ImportControllerTest, AFailedImportSaysSoInTheStatusBar)
+{
+    const int row = pointAtUser(QStringLiteral("jsmith")).first;
+    server::KvSqlChangeWriter::forServer(talvo1).scriptNext({server::SyncOutcome::error(3, QStringLiteral("denied"))});
+    inDialog = [](ImportSubscriberEditor& editor) {
+        MessageBoxService::script({MessageAnswer::Yes});
+        editor.import();
+    };
+
+    controller.mnuImport_Click();
+
+    EXPECT_EQ(MessageBoxService::takeShown().constLast().title, QStringLiteral("Error During Directory Sync."));
+    EXPECT_EQ(statusBar.panelText(1), QStringLiteral("Jo Smith was not imported."));
+    EXPECT_EQ(statusBar.panelText(2), QString());
+    EXPECT_EQ(controller.grid().rowData(row), QString());
+    EXPECT_TRUE(controller.vsfgridUsers_RightClick(row).importUser);
 }
 
 TEST_F(ImportControllerTest, ACancelledDialogImportsNothingAndStartsNoSynchronisation)

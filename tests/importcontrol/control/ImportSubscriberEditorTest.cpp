@@ -17,6 +17,12 @@ using platform::MessageAnswer;
 using platform::MessageBoxService;
 using Field = ImportSubscriberEditor::Field;
 
+// The node serial number's messages.
+const QString cut = QStringLiteral("Data Validation Error: Talvo Node Serial Number can only be 64 digits long.  "
+                                   "Truncating to 64 digits.");
+const QString digitsOnly = QStringLiteral("Data Validation Error: Talvo Node Serial Number must be only digits.  "
+                                          "Please remove all non-digits.");
+
 Dictionary directoryUser(const QString& telephoneNumber)
 {
     Dictionary user = newUserInfoDictionary();
@@ -120,10 +126,6 @@ TEST_F(ImportSubscriberEditorTest, InputRulesOfTheBoxes)
         bool focusLeaves;
         QStringList messages;
     };
-    const QString cut = QStringLiteral("Data Validation Error: Talvo Node Serial Number can only be 64 digits long.  "
-                                       "Truncating to 64 digits.");
-    const QString digitsOnly = QStringLiteral("Data Validation Error: Talvo Node Serial Number must be only digits.  "
-                                              "Please remove all non-digits.");
     const SerialCase serials[] = {
         {"", "", true, {}},
         {"0042", "0042", true, {}},
@@ -202,6 +204,10 @@ TEST_F(ImportSubscriberEditorTest, ImportChecksTheValuesAgainstTheServer)
         {"without bridge values, No", true, "1500", "", "", {MessageAnswer::No}, {bridgeQuestion},
          Field::NodeSerialNumber},
         {"without bridge values, Yes", true, "1500", "", "", {MessageAnswer::Yes}, {bridgeQuestion}, std::nullopt},
+        // Values pasted and confirmed with Enter, without leaving their box.
+        {"letters in the node serial number", true, "1500", "12a", "77", {}, {digitsOnly}, Field::NodeSerialNumber},
+        {"a node serial number too long", true, "1500", QString(70, QLatin1Char('7')), "77", {}, {cut},
+         Field::NodeSerialNumber},
         {"free values", true, "1500", "12345", "5550002", {}, {}, std::nullopt},
         {"no bridge networking", false, "1500", "", "", {}, {}, std::nullopt},
     };

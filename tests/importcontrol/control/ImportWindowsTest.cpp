@@ -152,6 +152,17 @@ TEST_F(ImportWindowsTest, TheImportSubscriberDialogShowsTheUserAndTakesDigitsOnl
 
     EXPECT_TRUE(saveScreenshot(dialog, QStringLiteral("import-subscriber-dialog")));
 
+    // A number pasted into the node serial number's box and confirmed with Enter is checked.
+    serial->lineEdit()->selectAll();
+    serial->lineEdit()->insert(QStringLiteral("abc"));
+    QTest::keyClick(serial->lineEdit(), Qt::Key_Return);
+    const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("Talvo Node Serial Number must be only digits.  Please remove all non-digits."));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(editor.fCancel);
+
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(editor.fCancel);

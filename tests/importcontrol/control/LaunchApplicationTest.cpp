@@ -1,17 +1,44 @@
 #include "importcontrol/control/LaunchApplication.h"
 
+#include "platform/DesktopOpener.h"
 #include "tests/rostavia/startup/StartupFixture.h"
 #include "tests/support/FakeClock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
+#include <limits>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace talvo::importcontrol::test {
 namespace {
 
+using platform::DesktopOpener;
 using platform::ProcessLauncher;
+
+// The pipes and process handles this process holds.
+int heldPipesAndProcessHandles()
+{
+    int held = 0;
+    for (const QFileInfo& descriptor : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System)) {
+        const QString target = descriptor.symLinkTarget();
+        held += target.contains(QLatin1String("pipe:")) || target.contains(QLatin1String("pidfd"));
+    }
+    return held;
+}
+
+// Waits until the process has gone, its end collected: a finished process that nobody
+// collects stays in the process table, and the test runner's time limit ends the wait.
+void waitUntilGone(pid_t process)
+{
+    while (::kill(process, 0) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 class LaunchApplicationTest : public rostavia::test::StartupFixture {
 protected:
@@ -20,6 +47,8 @@ protected:
         QDir().mkpath(folder.filePath(QStringLiteral("Talvo Tools")));
         QFile::copy(QStringLiteral(LAUNCH_HELPER), helper);
     }
+
+    ~LaunchApplicationTest() override { DesktopOpener::setHandler({}); }
 
     QStringList writtenArguments() const
     {
@@ -37,7 +66,7 @@ TEST_F(LaunchApplicationTest, ProgramInAFolderWithBlanksGetsItsArgumentsAndIsWai
 {
     const QStringList arguments{argumentsFile, QStringLiteral("0"), QStringLiteral("a b"), QStringLiteral("c;d")};
 
-    const ProcessLauncher::Outcome outcome = LaunchApplication(helper, arguments);
+    const ProcessLauncher::Outcome outcome = LaunchApplication(helper, arguments, true);
 
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.exitCode, 0);
@@ -48,19 +77,23 @@ TEST_F(LaunchApplicationTest, ProgramInAFolderWithBlanksGetsItsArgumentsAndIsWai
     EXPECT_GT(outcome.processId, 0);
 }
 
-TEST_F(LaunchApplicationTest, ProgramStillRunningAtTheBoundIsLeftRunning)
+TEST_F(LaunchApplicationTest, ProgramStillRunningAtTheBoundIsLeftRunningAndNothingOfItKept)
 {
     talvo::test::FakeClock clock;
+    const int heldBefore = heldPipesAndProcessHandles();
 
-    const ProcessLauncher::Outcome outcome = LaunchApplication(helper, {argumentsFile, QStringLiteral("60000")});
+    const ProcessLauncher::Outcome outcome = LaunchApplication(helper, {argumentsFile, QStringLiteral("60000")}, true);
 
     EXPECT_TRUE(outcome.timedOut);
     EXPECT_FALSE(outcome.finished);
     EXPECT_GE(clock.slept(), launchWaitMilliseconds);
+    EXPECT_EQ(heldPipesAndProcessHandles(), heldBefore);
     ASSERT_GT(outcome.processId, 0);
     const auto pid = static_cast<pid_t>(outcome.processId);
     EXPECT_EQ(::kill(pid, 0), 0) << "still running";
+    // When it ends at last, its end is collected without anyone waiting for it.
     ::kill(pid, SIGKILL);
+    waitUntilGone(pid);
 }
 
 TEST_F(LaunchApplicationTest, ProgramThatCannotBeStartedIsLoggedAndNotWaitedFor)
@@ -68,13 +101,73 @@ TEST_F(LaunchApplicationTest, ProgramThatCannotBeStartedIsLoggedAndNotWaitedFor)
     talvo::test::FakeClock clock;
 
     const ProcessLauncher::Outcome outcome =
-        LaunchApplication(folder.filePath(QStringLiteral("Talvo Tools/missing")), {argumentsFile});
+        LaunchApplication(folder.filePath(QStringLiteral("Talvo Tools/missing")), {argumentsFile}, true);
 
     EXPECT_FALSE(outcome.started);
     EXPECT_EQ(clock.slept(), 0);
     const QString logged = newLogText();
     EXPECT_TRUE(logged.contains(QStringLiteral("Err.Number = 53 Err.Description = The program could not be started")));
     EXPECT_TRUE(logged.contains(QStringLiteral("lReturn = 0")));
+}
+
+TEST_F(LaunchApplicationTest, WithoutWaitingTheFileGoesToTheDesktopsOpener)
+{
+    const QString report = folder.filePath(QStringLiteral("Talvo Tools/a report.LOG"));
+    const struct {
+        const char* name;
+        bool opened;
+        const char* answerLine;
+    } cases[] = {{"a program opens it", true, "lReturn = True"}, {"nothing opens it", false, "lReturn = False"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<DesktopOpener::Request> requests;
+        DesktopOpener::setHandler([&](const DesktopOpener::Request& request) {
+            requests.append(request);
+            return c.opened;
+        });
+        const qsizetype loggedBefore = newLogText().size();
+
+        EXPECT_EQ(LaunchApplication(report, {}, false).started, c.opened);
+
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests.constFirst().target, report);
+        EXPECT_TRUE(requests.constFirst().program.isEmpty());
+        const QString logged = newLogText().mid(loggedBefore);
+        EXPECT_TRUE(logged.contains(QStringLiteral("Launching \"%1\"").arg(report)));
+        EXPECT_TRUE(logged.contains(QLatin1String(c.answerLine)));
+        EXPECT_EQ(logged.contains(QStringLiteral("Err.Number = 31 Err.Description = No program on this computer "
+                                                 "opens ")),
+                  !c.opened);
+    }
+}
+
+TEST(WaitForProcessTest, WaitsForAProcessByItsIdUntilItEndsOrTheTimeRunsOut)
+{
+    // A child that has ended, not yet collected.
+    pid_t ended = 0;
+    char* const argv[] = {const_cast<char*>("true"), nullptr};
+    ASSERT_EQ(::posix_spawnp(&ended, "true", nullptr, nullptr, argv, nullptr), 0);
+    siginfo_t end{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &end, WEXITED | WNOWAIT), 0);
+
+    const struct {
+        const char* name;
+        qint64 processId;
+        bool result;
+        qint64 slept;
+    } cases[] = {
+        {"no process id", 0, false, 0},
+        {"no such process", std::numeric_limits<pid_t>::max(), false, 0},
+        {"a process that has ended", ended, true, 0},
+        {"a process that runs on", ::getpid(), true, 2500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        talvo::test::FakeClock clock;
+        EXPECT_EQ(ProcessLauncher::waitForProcess(c.processId, 2500), c.result);
+        EXPECT_EQ(clock.slept(), c.slept);
+    }
+    ::waitpid(ended, nullptr, 0);
 }
 
 } // namespace

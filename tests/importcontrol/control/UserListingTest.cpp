@@ -14,11 +14,13 @@ namespace {
 
 class UserListingTest : public ImportControlFixture {
 protected:
-    UserListingTest()
-        : ImportControlFixture([](const talvo::test::TestFolder& testFolder) {
-              return QStringList{containerWithUsers(testFolder, QStringLiteral("Many"), 120),
-                                 containerWithUsers(testFolder, QStringLiteral("Large"), 500)};
-          })
+    explicit UserListingTest(talvo::test::SignIn signIn = talvo::test::SignIn::Simple)
+        : ImportControlFixture(
+              [](const talvo::test::TestFolder& testFolder) {
+                  return QStringList{containerWithUsers(testFolder, QStringLiteral("Many"), 120),
+                                     containerWithUsers(testFolder, QStringLiteral("Large"), 500)};
+              },
+              signIn)
     {
         tree.initADTreeview(QStringLiteral("talvo.test"), root);
         tree.expandTreeviewNode(nodeBelowRoot(QStringLiteral("OU=Sales,") + root));
@@ -85,7 +87,11 @@ protected:
                         }};
 };
 
-TEST_F(UserListingTest, ListsTheContainersUsersShowingTheCountEvery50Rows)
+// The listing signs in to the global catalog as the settings say.
+using UserListingSignInTest = talvo::test::EachSignIn<UserListingTest>;
+INSTANTIATE_TEST_SUITE_P(EachSignIn, UserListingSignInTest, talvo::test::bothSignIns, talvo::test::signInName);
+
+TEST_P(UserListingSignInTest, ListsTheContainersUsersShowingTheCountEvery50Rows)
 {
     struct Case {
         QString container;
@@ -179,18 +185,31 @@ TEST_F(UserListingTest, ChoosingAnotherDomainDuringAListingDoesNotStopIt)
     EXPECT_EQ(tree.text(tree.index(0, 0)), QStringLiteral("west.talvo.test"));
 }
 
-TEST_F(UserListingTest, ARowSetLostPartWayIsQueriedAgainOnceOnly)
+TEST_F(UserListingTest, ARowSetLostPartWayIsQueriedAgainOnceOnlyAndAFailureIsTold)
 {
     atCount = [&](const QString& count) {
         if (count == QLatin1String("50 objects"))
             directory.stop();
     };
-    listUsersOf(node(unit(QStringLiteral("Large"))));
+    const QModelIndex large = node(unit(QStringLiteral("Large")));
+    listUsersOf(large);
 
     EXPECT_EQ(logCount(QStringLiteral("are listed again from the start")), 1);
-    // The second query finds no directory: nothing is left listed.
+    // The second query finds no directory: nothing is left listed, and the administrator is told.
     EXPECT_EQ(grid.rowCount(), 0);
-    EXPECT_EQ(counts.constLast(), QStringLiteral("0 objects"));
+    EXPECT_EQ(counts.constLast(), QStringLiteral("Users Not Listed"));
+    const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Users Not Listed"));
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("The users of %1 could not be listed: ").arg(tree.tag(large))))
+        << qPrintable(shown[0].text);
+
+    // A directory that is gone before the click: told at once, not queried again.
+    atCount = {};
+    listUsersOf(node(users));
+    EXPECT_EQ(logCount(QStringLiteral("are listed again from the start")), 1);
+    EXPECT_EQ(counts.constLast(), QStringLiteral("Users Not Listed"));
+    EXPECT_EQ(platform::MessageBoxService::takeShown().size(), 1);
 }
 
 } // namespace

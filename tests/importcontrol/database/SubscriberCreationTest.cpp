@@ -173,9 +173,18 @@ TEST_F(SubscriberCreationTest, ErrorBeforeTheCommitLeavesNothingOnTheServer)
     const struct {
         const char* name;
         std::function<void()> arrange;
+        const char* cause; // in the message's error line
     } cases[] = {
+        // The subscriber and its call handler are made when the membership is refused.
+        {"a default list refuses the subscriber",
+         [&] {
+             importServer.execute(QStringLiteral("CREATE TRIGGER RefuseMembership BEFORE INSERT ON SystemDlistMember "
+                                                 "BEGIN SELECT RAISE(ABORT, 'membership refused'); END"));
+         },
+         "jdoe could not be added to the public distribution list allsubscribers: "},
         {"the procedure fails",
-         [&] { ServerControls::forServer(talvo1).setRaisesError(QStringLiteral("sp_CreateSubscriber"), 50000); }},
+         [&] { ServerControls::forServer(talvo1).setRaisesError(QStringLiteral("sp_CreateSubscriber"), 50000); },
+         "sp_CreateSubscriber failed with error 50000"},
         // The procedure has made the subscriber when its row cannot be read back.
         {"the new row cannot be read",
          [&] {
@@ -183,7 +192,8 @@ TEST_F(SubscriberCreationTest, ErrorBeforeTheCommitLeavesNothingOnTheServer)
              ServerControls::forServer(talvo1).setSwitch(QStringLiteral("sp_CreateSubscriber"),
                                                          ProcedureSwitch::ReturnsNoResultSet, true);
              importServer.execute(QStringLiteral("DROP VIEW vw_Subscriber"));
-         }},
+         },
+         "vw_Subscriber"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,11 +209,46 @@ TEST_F(SubscriberCreationTest, ErrorBeforeTheCommitLeavesNothingOnTheServer)
         EXPECT_EQ(message.icon, platform::MessageIcon::Critical);
         EXPECT_TRUE(message.text.startsWith(myLoadString(1059) + QStringLiteral("\r\n") + myLoadString(1055)
                                             + QStringLiteral("\r\n\r\n") + myLoadString(1060)));
+        EXPECT_TRUE(message.text.contains(QLatin1String(c.cause))) << qPrintable(message.text);
         EXPECT_TRUE(statusBar.panelText(2).isEmpty());
     }
     // No transaction is left open on the connection.
     EXPECT_NO_THROW(importServer.beginTrans());
     importServer.rollbackTrans();
+}
+
+TEST_F(SubscriberCreationTest, ASubscriberLinkedWithoutTheServersConfirmationIsImportedWithAWarning)
+{
+    // The server links the subscriber but does not answer its ticket as it should.
+    importServer.execute(QStringLiteral("CREATE TRIGGER LinkAtOnce AFTER INSERT ON Subscriber BEGIN UPDATE Subscriber "
+                                        "SET DirectoryId = '0123456789ABCDEF0123456789ABCDEF' WHERE SubscriberObjectId "
+                                        "= NEW.SubscriberObjectId; END"));
+    const struct {
+        const char* name;
+        SyncOutcome outcome;
+        QString cause;
+    } cases[] = {
+        {"no answer", SyncOutcome::never(), QStringLiteral("it did not answer in time.")},
+        {"sync error", SyncOutcome::error(3, QStringLiteral("Access denied")),
+         QStringLiteral("it reported error 3: Access denied")},
+        {"ticket not read", SyncOutcome::readFails(1),
+         QStringLiteral("its ticket could not be read: The connection to the Talvo server TALVO1 was broken.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (subscribersNamed(importServer) > 0)
+            removeImported(importServer);
+        user = directoryUser();
+
+        EXPECT_TRUE(import(importServer, {c.outcome}));
+
+        EXPECT_EQ(subscribersNamed(importServer), 1);
+        const MessageBoxRequest message = onlyMessage();
+        EXPECT_EQ(message.title, QStringLiteral("Directory Sync Not Confirmed"));
+        EXPECT_EQ(message.icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(message.text, myLoadString(1119) + c.cause + QStringLiteral("\r\n\r\n") + myLoadString(1056));
+        EXPECT_TRUE(statusBar.panelText(2).isEmpty());
+    }
 }
 
 TEST_F(SubscriberCreationTest, FailedRemovalAfterTheCommitIsReportedAndNotRolledBack)

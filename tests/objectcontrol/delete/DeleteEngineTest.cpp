@@ -169,21 +169,23 @@ TEST_F(DeleteEngineTest, AFailedStepLeavesTheSubscriberAndEverythingThatRefersTo
     }
 }
 
-TEST_F(DeleteEngineTest, ADirectoryThatDoesNotTakeTheRemovalFailsTheDeleteOfAnObjectAlreadyGone)
+// The removal is committed before the directory is asked: the object is gone, and its
+// delete is done, with a warning that the directory did not confirm it.
+TEST_F(DeleteEngineTest, ADirectoryThatDoesNotConfirmTheRemovalLeavesTheObjectDeletedWithAWarning)
 {
+    const QString notConfirmed =
+        QStringLiteral("The object was deleted from TALVO1, but the directory synchronisation did not confirm it: ");
     const struct {
         const char* alias;
         SyncOutcome answer;
-        const char* failureStart;
+        const char* reason;
         qint64 waitedMs;
     } cases[] = {
         {"dfox", SyncOutcome::error(5, QStringLiteral("Directory unreachable")),
-         "The object left the server's database, but directory synchronisation reported error 5 Directory unreachable",
-         0},
+         "the directory reported the error 5 Directory unreachable", 0},
         {"gking", SyncOutcome::never(),
-         "The object left the server's database, but directory synchronisation did not answer in time.", 10000},
-        {"clee", SyncOutcome::noRow(),
-         "The object left the server's database, but its directory synchronisation ticket was not found.", 0},
+         "there was no result in the time allowed; check that the directory synchronisation service runs.", 10000},
+        {"clee", SyncOutcome::noRow(), "the ticket was not found.", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alias);
@@ -193,11 +195,15 @@ TEST_F(DeleteEngineTest, ADirectoryThatDoesNotTakeTheRemovalFailsTheDeleteOfAnOb
 
         const DeleteOutcome outcome = remove(*run);
 
-        EXPECT_FALSE(outcome.deleted);
-        EXPECT_EQ(outcome.failure, QLatin1String(c.failureStart));
+        EXPECT_TRUE(outcome.deleted);
+        EXPECT_TRUE(outcome.failure.isEmpty());
+        EXPECT_EQ(outcome.warning, notConfirmed + QLatin1String(c.reason));
         EXPECT_FALSE(holds(ObjectKind::Subscriber, c.alias));
         EXPECT_EQ(clock.slept() - sleptBefore, c.waitedMs);
-        EXPECT_EQ(report->documentElement().attribute(QStringLiteral("Failure")), outcome.failure);
+        EXPECT_FALSE(run->context.holds(K::DeleteFailure));
+        const xml::XmlNode root = report->documentElement();
+        EXPECT_TRUE(root.attribute(QStringLiteral("Failure")).isEmpty());
+        EXPECT_EQ(root.attribute(QStringLiteral("DirectorySync")), outcome.warning);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "objectcontrol/interface/TalvoObjectControl.h"
 #include "objectcontrol/wizard/RoutingRuleWarning.h"
 #include "server/sync/KvSqlChangeWriter.h"
+#include "server/sync/SyncOutcome.h"
 #include "tests/objectcontrol/delete/DeleteTestHelpers.h"
 #include "tests/rostavia/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeClock.h"
@@ -74,6 +75,42 @@ TEST_F(DeleteFromMainWindowTest, DeleteSubscriberFromTheGridPopupDeletesThroughT
     EXPECT_TRUE(html.contains(QStringLiteral("Alice Smith")));
     EXPECT_TRUE(html.contains(QStringLiteral("Bob Jones")));
     EXPECT_FALSE(html.contains(QStringLiteral("Failed:")));
+}
+
+// The subscriber's removal is committed but the directory never answers: she is gone,
+// and the main window treats her as deleted, the report carrying the warning.
+TEST_F(DeleteFromMainWindowTest, ADeleteTheDirectoryDoesNotConfirmIsTreatedAsDone)
+{
+    server::KvSqlChangeWriter::forServer(talvo1).scriptNext({server::SyncOutcome::never()});
+    objectcontrol::test::HeadlessPresenter administrator(
+        [](objectcontrol::WizardRun& run) { objectcontrol::test::answerDeleteWizard(run); });
+    const auto globalRows = [] {
+        return programState()
+            .connTalvo.execute(QStringLiteral("SELECT COUNT(*) FROM GlobalSubscriber WHERE Alias = 'dfox'"))
+            .fields()
+            .item(0)
+            .value()
+            .toInt();
+    };
+    ASSERT_EQ(globalRows(), 1);
+    controller.grid().pressRow(static_cast<int>(listedAliases().indexOf(QStringLiteral("dfox"))));
+    platform::MessageBoxService::script({platform::MessageAnswer::Yes});
+
+    controller.subscriberActions().mnuDeleteSubscriber_Click();
+
+    EXPECT_EQ(clock.slept(), 10000);
+    EXPECT_FALSE(listedAliases().contains(QStringLiteral("dfox")));
+    EXPECT_EQ(globalRows(), 0);
+    // Only the report question: no failure is told.
+    EXPECT_EQ(platform::MessageBoxService::takeShown().size(), 1);
+    const QStringList reports = QDir(programState().strReportsFolder).entryList(QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    QFile report(QDir(programState().strReportsFolder).filePath(reports.first()));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(report.readAll());
+    EXPECT_FALSE(html.contains(QStringLiteral("Failed:")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Warning: The object was deleted from TALVO1, but the directory "
+                                             "synchronisation did not confirm it")));
 }
 
 } // namespace

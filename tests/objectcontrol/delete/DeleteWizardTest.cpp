@@ -10,6 +10,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 namespace talvo::objectcontrol::test {
 namespace {
@@ -227,6 +231,46 @@ TEST_F(DeleteWizardTest, AFailedDeleteIsCountedShownOnTheFinishedPageAndInTheRep
     HeadlessPresenter again(administrator());
     EXPECT_EQ(deleteSubscriber("dfox"), QVariant());
     EXPECT_EQ(control.FailedCount(), 0);
+}
+
+// The removal is committed and the directory never answers: the subscriber is deleted,
+// counted as such, and the finished page and the report say so with a warning.
+TEST_F(DeleteWizardTest, ADeleteTheDirectoryDoesNotConfirmIsDoneWithAWarning)
+{
+    server::KvSqlChangeWriter::forServer(talvo1).scriptNext({server::SyncOutcome::never()});
+    QString body;
+    QString changesMade;
+    int warningLines = 0;
+    int horizontalScroll = -1;
+    HeadlessPresenter presenter(administrator([&](WizardRun&) {
+        body = finished->bodyText();
+        const auto window = shownWindowOf(*finished);
+        const auto& box = test::control<QPlainTextEdit>(*window, "txtChangesMade");
+        changesMade = box.toPlainText();
+        warningLines = box.document()->findBlockByNumber(1).layout()->lineCount();
+        horizontalScroll = box.horizontalScrollBar()->maximum();
+        EXPECT_TRUE(rostavia::test::saveScreenshot(*window, QStringLiteral("delete_finished_with_warning")));
+    }));
+
+    EXPECT_EQ(deleteSubscriber("asmith"), QVariant());
+
+    EXPECT_FALSE(holds(ObjectKind::Subscriber, "asmith"));
+    EXPECT_EQ(clock.slept(), 10000);
+    EXPECT_EQ(control.FailedCount(), 0);
+    EXPECT_EQ(body, QStringLiteral("The object has been deleted and the following changes were made."));
+    const QString warning = QStringLiteral(
+        "The object was deleted from TALVO1, but the directory synchronisation did not confirm it: there was no result "
+        "in the time allowed; check that the directory synchronisation service runs.");
+    EXPECT_TRUE(changesMade.startsWith(QStringLiteral("Deleted object Alice Smith from TALVO1\nWarning: Alice Smith "
+                                                      "(asmith): ")
+                                       + warning + QStringLiteral("\nSource System Changes\n")))
+        << changesMade.toStdString();
+    // The long line wraps in the box: it is read without scrolling sideways.
+    EXPECT_GT(warningLines, 1);
+    EXPECT_EQ(horizontalScroll, 0);
+    const QString report = control.getFormattedReport().toString();
+    EXPECT_FALSE(report.contains(QStringLiteral("Failed:")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Warning: ") + warning)) << report.toStdString();
 }
 
 TEST_F(DeleteWizardTest, ARunOverSeveralGoesOnPastAFailureAndCountsOnlyTheObjectsBeforeIt)

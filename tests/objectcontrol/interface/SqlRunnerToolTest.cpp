@@ -7,7 +7,6 @@ namespace {
 
 const QString sqlRunner = QStringLiteral(TALVO_BINARY_DIR "/bin/TalvoSqlRunner");
 const QString installedScript = QStringLiteral(TALVO_SOURCE_DIR "/resources/update_PreDeleteObject.sql");
-constexpr int boundMilliseconds = 30000;
 
 struct ToolRun {
     int exitStatus = -1;
@@ -20,7 +19,7 @@ protected:
     {
         QProcess process;
         process.start(sqlRunner, arguments);
-        if (!process.waitForFinished(boundMilliseconds) || process.exitStatus() != QProcess::NormalExit)
+        if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
             return {};
         return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
     }

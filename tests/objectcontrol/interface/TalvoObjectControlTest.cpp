@@ -214,26 +214,34 @@ TEST_F(TalvoObjectControlTest, ReportsRoundTripToHtmlThroughTheStyleSheets)
     EXPECT_EQ(control.getFormattedReport(), QVariant());
 }
 
-TEST_F(TalvoObjectControlTest, EachRunStartsAfreshAndTheLastOneKeepsItsReport)
+TEST_F(TalvoObjectControlTest, EachRunStartsAfreshAndTheReportStaysUntilARunProcessesAnObject)
 {
+    const auto reportOf = [](WizardRun& run, const char* root) {
+        run.reportDocument = std::make_shared<xml::XmlDocument>();
+        run.reportDocument->createRoot(QLatin1String(root));
+    };
     WizardRun* first = nullptr;
-    startWith([&first](WizardRun& run) {
+    startWith([&](WizardRun& run) {
         first = &run;
         run.context.set(WizardKeys::DestinationSystem, QStringLiteral("TALVO2"));
-        run.reportDocument = std::make_shared<xml::XmlDocument>();
-        run.reportDocument->createRoot(QStringLiteral("DeleteObject"));
+        reportOf(run, "DeleteObject");
     });
     control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber);
-    EXPECT_FALSE(control.getRawReport()->isEmpty());
+    const std::shared_ptr<xml::XmlDocument> firstReport = control.getRawReport();
+    EXPECT_EQ(firstReport->documentElement().name(), QStringLiteral("DeleteObject"));
 
+    // A cancelled run processes nothing: the last report is still the one handed out.
     startWith([&first](WizardRun& run) {
         EXPECT_NE(&run, first);
         EXPECT_TRUE(run.context.isEmpty());
-        EXPECT_FALSE(run.reportDocument);
         run.cancelled = true;
     });
-    control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber);
-    EXPECT_TRUE(control.getRawReport()->isEmpty());
+    EXPECT_EQ(control.executeWizard(actionDelete, talvo1, objectId, objecttypeSubscriber), QVariant("canceled"));
+    EXPECT_EQ(control.getRawReport(), firstReport);
+
+    startWith([&](WizardRun& run) { reportOf(run, "MoveObject"); });
+    control.executeWizard(actionmove, talvo1, objectId, objecttypeSubscriber);
+    EXPECT_EQ(control.getRawReport()->documentElement().name(), QStringLiteral("MoveObject"));
 }
 
 } // namespace

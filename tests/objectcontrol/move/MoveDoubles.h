@@ -33,26 +33,44 @@ public:
 };
 
 // Stands in for the delete engine's source half of a move: removes the subscriber from
-// the source with the server's procedure, or keeps it, as the test says.
+// the source with the server's procedure, in one transaction with what the move writes
+// alongside, or keeps it, as the test says. beforeRemoval runs first, when set.
 class SourceRemovalDouble {
 public:
     enum class Behaviour { Removes, Refuses, RemovesButComplains };
     Behaviour behaviour = Behaviour::Removes;
+    std::function<void(WizardRun&)> beforeRemoval;
+    // Runs once the removal has answered, as whatever happens to the source next.
+    std::function<void(WizardRun&)> afterRemoval;
     int calls = 0;
 
     SourceRemoval function()
     {
-        return [this](WizardRun& run, ProgressReporter&) {
-            ++calls;
-            if (behaviour == Behaviour::Refuses)
-                return QStringLiteral("the source refused");
-            db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
-            command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
-            command.execute();
-            run.context.set(K::Changed_Items, ChangedItems());
-            run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
-            return behaviour == Behaviour::Removes ? QString() : QStringLiteral("the report could not be made");
+        return [this](WizardRun& run, ProgressReporter&, const std::function<void()>& withinRemoval) {
+            const QString answer = remove(run, withinRemoval);
+            if (afterRemoval)
+                afterRemoval(run);
+            return answer;
         };
+    }
+
+private:
+    QString remove(WizardRun& run, const std::function<void()>& withinRemoval)
+    {
+        ++calls;
+        if (beforeRemoval)
+            beforeRemoval(run);
+        if (behaviour == Behaviour::Refuses)
+            return QStringLiteral("the source refused");
+        run.sourceConnection.beginTrans();
+        db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
+        command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
+        command.execute();
+        withinRemoval();
+        run.sourceConnection.commitTrans();
+        run.context.set(K::Changed_Items, ChangedItems());
+        run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
+        return behaviour == Behaviour::Removes ? QString() : QStringLiteral("the report could not be made");
     }
 };
 

@@ -1,8 +1,12 @@
 #include "objectcontrol/interface/StreamFilePaths.h"
+#include "objectcontrol/move/MoveWizardStart.h"
 #include "objectcontrol/wizard/ActionTexts.h"
+#include "objectcontrol/wizard/RoutingRuleWarning.h"
 #include "platform/EventPump.h"
 #include "server/embedded/SqliteDatabase.h"
 #include "server/procedures/ServerControls.h"
+#include "server/sync/DirectoryLink.h"
+#include "server/sync/Ferrosync.h"
 #include "server/sync/KvSqlChangeWriter.h"
 #include "tests/objectcontrol/move/MoveFixture.h"
 
@@ -154,6 +158,9 @@ TEST_F(MoveEngineTest, TheRecordingsFollowAndTheSourceKeepsAGlobalRowOnly)
 
     ASSERT_TRUE(moveOne().reachedEnd);
 
+    // The move is whole: what the copy replaced is not kept.
+    EXPECT_EQ(QDir(QFileInfo(stale).absolutePath()).entryList({QStringLiteral("*.kept-*")}, QDir::Files),
+              QStringList());
     // Every recording is on the destination's share, and a destination row names it.
     for (const QString& streamPath : recordings) {
         SCOPED_TRACE(streamPath.toStdString());
@@ -282,7 +289,8 @@ TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarrie
 }
 
 // Whatever keeps a subscriber from reaching the destination whole leaves both servers as
-// they were, the subscriber on the source with all its rows and recordings.
+// they were, the subscriber on the source with all its rows and recordings; the failure
+// names the step and what failed in it.
 TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeavesNothingOnTheDestination)
 {
     server::ServerControls& controls = server::ServerControls::forServer(talvo2);
@@ -304,6 +312,16 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
                                           "Enabled FROM MessagingRule")
                                .arg(QLatin1String(streamPath)));
     };
+    const QString voiceNameFile = *streamFileLocalPath(talvo1, voiceName);
+    // An earlier recording of that name on the destination's share is there again after
+    // a move taken back.
+    const QString earlier = *streamFileLocalPath(talvo2, voiceName);
+    folder.write(QDir(folder.path()).relativeFilePath(earlier), "earlier");
+    // What lies beside the shares, where links planted on them lead.
+    const QString secret = folder.write(QStringLiteral("outside/secret"), "secret");
+    const QString outsideFolder = folder.filePath(QStringLiteral("outside/recordings"));
+    ASSERT_TRUE(QDir().mkpath(outsideFolder));
+    const QString destinationStreams = QFileInfo(earlier).absolutePath();
     QString publicListView;
     // Each case puts back what it broke.
     const struct {
@@ -316,14 +334,15 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] { controls.reset(); }, "could not be created on TALVO2"},
         {"an alternate extension is refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_AddAltDtmfId"), 50000); }, [&] { controls.reset(); },
-         "Copying alternate extensions..."},
+         "Copying alternate extensions... (The procedure sp_AddAltDtmfId failed with error 50000.)"},
         {"the caller-input keys are refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000); }, [&] { controls.reset(); },
-         "Copying caller input settings..."},
+         "Copying caller input settings... (The procedure sp_ModifyMenuEntry failed with error 50000.)"},
         {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
-         [&] { QFile::rename(greetingFile + ".away", greetingFile); }, "Copying greetings..."},
+         [&] { QFile::rename(greetingFile + ".away", greetingFile); },
+         "Copying greetings... (File not found: \\\\TALVO1\\Zidodo Files\\Streams\\"},
         {"the greetings' recordings cannot be read on the source", [&] { defineGreetingView(""); },
-         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings..."},
+         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings... (no such column: StreamPath)"},
         {"a recording's path leads out of the share",
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
@@ -332,7 +351,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
          },
-         "Copying voice name..."},
+         "Copying voice name... (..\\..\\TALVO2\\TalvoDb.sqlite is no file on the share of TALVO1.)"},
         // More refusals than the list copy's error bound allows.
         {"the private list's members are refused",
          [&] {
@@ -354,7 +373,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
          },
-         "Copying private lists..."},
+         "Copying private lists... (refused)"},
         {"the destination's public lists cannot be read",
          [&] {
              server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
@@ -369,7 +388,28 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(publicListView);
          },
-         "Copying private lists..."},
+         "Copying private lists... (no such table: vw_DistributionList; 1 more in the log file)"},
+        {"a recording on the source's share is a link out of it",
+         [&] {
+             QFile::rename(voiceNameFile, voiceNameFile + ".away");
+             QFile::link(secret, voiceNameFile);
+         },
+         [&] {
+             QFile::remove(voiceNameFile);
+             QFile::rename(voiceNameFile + ".away", voiceNameFile);
+         },
+         ".wav is no file on the share of TALVO1.)"},
+        {"the destination's folder of recordings is a link out of its share",
+         [&] {
+             QDir().rename(destinationStreams, destinationStreams + ".away");
+             QFile::link(outsideFolder, destinationStreams);
+         },
+         [&] {
+             EXPECT_EQ(QDir(outsideFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+             QFile::remove(destinationStreams);
+             QDir().rename(destinationStreams + ".away", destinationStreams);
+         },
+         ".wav is no file on the share of TALVO2.)"},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
          "could not be removed from TALVO1: the source refused"},
@@ -433,6 +473,7 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         SCOPED_TRACE(c.alias);
         changeWriter.reset();
         changeWriter.scriptNext({c.outcome});
+        run.objectWarnings.clear();
         prepare(QLatin1String(c.alias));
 
         ASSERT_TRUE(moveOne().reachedEnd);
@@ -440,6 +481,9 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         const QString reported = run.reportDocument->documentElement().attribute(QStringLiteral("DirectorySync"));
         EXPECT_TRUE(reported.startsWith(QStringLiteral("The directory synchronisation on TALVO2 did not complete: ")));
         EXPECT_TRUE(reported.contains(QLatin1String(c.reported))) << reported.toStdString();
+        // Moved all the same, with the warning for the finished page.
+        EXPECT_TRUE(run.failedObjects.isEmpty());
+        EXPECT_TRUE(run.objectWarnings.value(0).endsWith(QStringLiteral("): ") + reported));
         EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = ?"), {QLatin1String(c.alias)}), 0);
     }
     changeWriter.reset();
@@ -463,6 +507,41 @@ TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowIsReported)
     EXPECT_EQ(report.attribute(QStringLiteral("SourceGlobalRow")),
               QStringLiteral("The subscriber was moved, but its directory-wide row could not be written on TALVO1; "
                              "see the log file for the reason."));
+}
+
+// The source is lost right after its removal answered: whether the subscriber left it
+// cannot be read back, and the removal's own answer decides. Committed, the subscriber is
+// moved.
+TEST_F(MoveEngineTest, ARemovalTheSourceCommittedMovesTheSubscriberThoughItCannotBeReadBack)
+{
+    removal.afterRemoval = [](WizardRun& move) { move.sourceConnection.close(); };
+    const struct {
+        const char* alias;
+        SourceRemovalDouble::Behaviour behaviour;
+        bool moved;
+    } cases[] = {
+        {"asmith", SourceRemovalDouble::Behaviour::Removes, true},
+        {"dfox", SourceRemovalDouble::Behaviour::Refuses, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        ASSERT_TRUE(openTalvoDB(run.sourceConnection, talvo1));
+        run.failedObjects.clear();
+        removal.behaviour = c.behaviour;
+        prepare(QLatin1String(c.alias));
+
+        EXPECT_TRUE(moveOne().reachedEnd);
+
+        const QString alias = QLatin1String(c.alias);
+        EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = ?"), {alias}), 1);
+        EXPECT_EQ(run.failedObjects.isEmpty(), c.moved);
+        EXPECT_EQ(run.context.holds(K::MoveFailure), !c.moved);
+        if (!c.moved) {
+            EXPECT_TRUE(run.failedObjects.value(0).contains(
+                QStringLiteral("it cannot be told whether the subscriber left TALVO1; it now also stands on TALVO2.")))
+                << run.failedObjects.value(0).toStdString();
+        }
+    }
 }
 
 // Three subscribers, of which TALVO2 cannot take the second: it already has its
@@ -521,6 +600,91 @@ TEST_F(MoveEngineTest, ACancelTakesEffectBeforeTheNextSubscriberAndAnotherRunRes
     EXPECT_EQ(several.processedObjects, 3);
     EXPECT_EQ(removal.calls, 3);
     EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias IN ('asmith', 'dfox', 'gking')")), 3);
+}
+
+TEST_F(MoveEngineTest, TextsTheSourceHoldsAsNullArriveAsEmptyTexts)
+{
+    const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
+    source.execute(QStringLiteral("UPDATE Subscriber SET FirstName = NULL, LastName = NULL WHERE Alias = 'asmith'"));
+    source.execute(QStringLiteral("UPDATE PersonalDList SET DtmfAccessId = NULL, DtmfName = NULL WHERE ParentObjectId = ?"),
+                   {alice});
+    const int lists = countOf(source, QStringLiteral("PersonalDList WHERE ParentObjectId = ?"), {alice});
+    ASSERT_GT(lists, 0);
+    prepare(QStringLiteral("asmith"));
+
+    ASSERT_TRUE(moveOne().reachedEnd);
+
+    EXPECT_EQ(countOf(source, QStringLiteral("GlobalSubscriber WHERE Alias = 'asmith' AND FirstName = '' "
+                                             "AND LastName = ''")),
+              1);
+    EXPECT_EQ(countOf(destination, QStringLiteral("PersonalDList WHERE ParentObjectId = ? AND DtmfAccessId = '' "
+                                                  "AND DtmfName = ''"),
+                      {movedId()}),
+              lists);
+}
+
+// What a killed program leaves: nothing of the engine catches it.
+struct ProgramKilled {};
+
+// The routing-rule warning comes once the source has committed the removal; the program
+// is killed while it is shown.
+TEST_F(MoveEngineTest, AProgramKilledOnceTheSourceRemovedTheSubscriberLeavesItsDirectoryWideRowThere)
+{
+    setRoutingRuleWarningPresenter([](const RoutingRuleWarning&) { throw ProgramKilled{}; });
+    prepare(QStringLiteral("asmith"));
+    MoveEngine engine(moveWizardParts().removeFromSource);
+
+    EXPECT_THROW(engine.processObject(run, progress), ProgramKilled);
+    setRoutingRuleWarningPresenter(std::nullopt);
+
+    db::Connection afterRestart = connectTo(talvo1);
+    EXPECT_EQ(countOf(afterRestart, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    EXPECT_EQ(countOf(afterRestart, QStringLiteral("GlobalSubscriber WHERE DirectoryId = ? AND IsSubscriber = 1"),
+                      {server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}),
+              1);
+}
+
+// The destination's directory synchronisation has taken the new subscriber when the
+// source keeps her: taking the move back leads the directory's user to the source's
+// subscriber again, or says that it may not.
+TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber)
+{
+    const QString directoryId = server::demo::directoryId(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
+    removal.behaviour = SourceRemovalDouble::Behaviour::Refuses;
+    removal.beforeRemoval = [&](WizardRun& move) {
+        server::dbSync::create(talvo2, server::dbSync::Computer::TalvoServer)->SyncCommit({}, {}, 0, {}, 0);
+        EXPECT_EQ(server::directoryUserLink(directoryId),
+                  (server::DirectoryUserLink{talvo2, move.context.value(K::moved_ObjectId)}));
+    };
+    const struct {
+        const char* name;
+        std::optional<server::SyncOutcome> sourceSync;
+        server::DirectoryUserLink user;
+        const char* told;
+    } cases[] = {
+        {"the source's synchronisation answers", std::nullopt,
+         {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused"},
+        {"the source's synchronisation does not answer", server::SyncOutcome::never(), {talvo2, {}},
+         "the source refused  The directory may still lead to the subscriber on TALVO2 instead of the one on "
+         "TALVO1: there was no result in the time allowed; check that the directory synchronisation service runs."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.sourceSync)
+            server::KvSqlChangeWriter::forServer(talvo1).scriptNext({*c.sourceSync});
+        prepare(QStringLiteral("asmith"));
+
+        moveOne();
+
+        const server::DirectoryUserLink expected =
+            c.user.subscriberObjectId.isEmpty() ? server::DirectoryUserLink{c.user.server, movedId()} : c.user;
+        EXPECT_EQ(server::directoryUserLink(directoryId), expected);
+        EXPECT_EQ(countOf(destination, QStringLiteral("DirectorySyncTicket WHERE Ticket = ?"),
+                          {run.context.value(K::DirectorySyncTicket_CopySubscriberEntries)}),
+                  0);
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_TRUE(failure.endsWith(QLatin1String(c.told))) << failure.toStdString();
+    }
 }
 
 } // namespace

@@ -77,7 +77,8 @@ TEST_F(PageWindowsTest, TheWelcomePageShowsThePassedChecksAndOpensNext)
 {
     auto window = shownWindowOf(*welcome);
     EXPECT_FALSE(control<QPushButton>(*window, "cmdNext").isEnabled());
-    welcome->runPreChecks();
+    // The page's half second after loading runs out.
+    EXPECT_EQ(platform::DelayTimer::fireHeld(), 1);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Move Object Wizard"));
     EXPECT_EQ(control<QLabel>(*window, "lblWelcome").text(), QStringLiteral("Welcome to the Move Object Wizard"));

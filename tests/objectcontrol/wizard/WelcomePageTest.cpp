@@ -2,8 +2,6 @@
 #include "tests/objectcontrol/wizard/TestPages.h"
 #include "tests/objectcontrol/wizard/WizardFixture.h"
 
-#include <QTest>
-
 namespace talvo::objectcontrol::test {
 namespace {
 
@@ -47,7 +45,7 @@ struct WelcomeRun {
 
 class WelcomePageTest : public WizardFixture {};
 
-TEST_F(WelcomePageTest, PreChecksRefuseWhatMayNotBeRemovedAndSayEveryReason)
+TEST_F(WelcomePageTest, PreChecksRefuseWhatMayNotBeRemovedAndStopAtTheFirstRefusalThatEndsThem)
 {
     const QString header = QStringLiteral("Checking ability to %1 %2...\n  Successfully connected to TALVO1\n"
                                           "Retrieving properties from TALVO1\nEnsuring %2 can be deleted from TALVO1...\n");
@@ -65,9 +63,7 @@ TEST_F(WelcomePageTest, PreChecksRefuseWhatMayNotBeRemovedAndSayEveryReason)
          header.arg("move", "Example Subscriber") + "  Example Subscriber can be deleted.\nExample Subscriber" + notMoved,
          false},
         {"undeletable example subscriber moved", actionmove, {{"Example Subscriber", "esubscriber", true}},
-         header.arg("move", "Example Subscriber") + "  Example Subscriber can not be deleted.\nExample Subscriber"
-             + notMoved,
-         false},
+         header.arg("move", "Example Subscriber") + "  Example Subscriber can not be deleted.", false},
         {"example subscriber deleted", actionDelete, {{"Example Subscriber", "esubscriber", false}},
          header.arg("delete", "Example Subscriber") + "  Example Subscriber can be deleted.", true},
         {"several deleted, two undeletable", actionDelete,
@@ -75,10 +71,11 @@ TEST_F(WelcomePageTest, PreChecksRefuseWhatMayNotBeRemovedAndSayEveryReason)
          "B can not be deleted.\nD can not be deleted.\n\nOne or more selected subscribers cannot be deleted,\n"
          "please remove these subscribers from your selection\nand try again.",
          false},
-        {"several moved, each refused for its own reason", actionmove,
-         {{"A", "a", false}, {"B", "esubscriber", false}, {"C", "c", true}, {"D", "d", false}},
-         "B" + notMoved + "\nC can not be deleted.\n\nOne or more selected subscribers cannot be moved,\n"
-                          "please remove these subscribers from your selection\nand try again.",
+        {"several moved, the example subscriber ends the check", actionmove,
+         {{"A", "a", false}, {"B", "esubscriber", false}, {"C", "c", true}, {"D", "d", false}}, "\nB" + notMoved,
+         false},
+        {"several moved, an undeletable one before the example subscriber", actionmove,
+         {{"A", "a", true}, {"B", "ESUBSCRIBER", false}, {"C", "c", true}}, "A can not be deleted.\n\nB" + notMoved,
          false},
         {"several moved, all fit", actionmove, {{"A", "a", false}, {"B", "b", false}},
          "All selected subscribers appear to be capable of being moved.", true},
@@ -101,22 +98,26 @@ TEST_F(WelcomePageTest, ChecksRunOnceHalfASecondAfterLoadingAndNotAfterCancel)
     WelcomeRun welcome(actionDelete, {{"Alice Smith", "asmith", false}});
     EXPECT_EQ(welcome.page->caption(), QStringLiteral("Delete Object Wizard"));
     EXPECT_EQ(welcome.page->welcomeText(), QStringLiteral("Welcome to the Delete Object Wizard"));
-    QTimer& timer = welcome.page->timerInitialDelay();
+    platform::DelayTimer& timer = welcome.page->timerInitialDelay();
     EXPECT_TRUE(timer.isActive());
     EXPECT_EQ(timer.interval(), 500);
+    EXPECT_TRUE(welcome.page->status().isEmpty());
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !welcome.page->status().isEmpty(); }, 2000));
+    EXPECT_EQ(platform::DelayTimer::fireHeld(), 1);
     const QString checked = welcome.page->status();
+    EXPECT_FALSE(checked.isEmpty());
     welcome.page->next();
     welcome.run.pages().currentPage().back();
 
     EXPECT_EQ(welcome.page->status(), checked);
     EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(platform::DelayTimer::fireHeld(), 0);
     EXPECT_TRUE(welcome.page->buttons().next);
 
     WelcomeRun cancelled(actionDelete, {{"Alice Smith", "asmith", false}});
     cancelled.page->cancel();
     EXPECT_FALSE(cancelled.page->timerInitialDelay().isActive());
+    EXPECT_EQ(platform::DelayTimer::fireHeld(), 0);
     EXPECT_TRUE(cancelled.page->status().isEmpty());
     EXPECT_TRUE(cancelled.run.cancelled);
 }

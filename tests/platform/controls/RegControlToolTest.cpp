@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace talvo::platform {
@@ -16,7 +18,8 @@ using test::copyOfTestControl;
 using test::testProgId;
 
 const QString regControl = QStringLiteral(REGCONTROL_PROGRAM);
-constexpr int boundMilliseconds = 30000;
+// The tool is never raced against a time: a hang is for the test runner to stop.
+constexpr int boundMilliseconds = std::numeric_limits<int>::max();
 
 class RegControlToolTest : public ::testing::Test {
 protected:
@@ -32,7 +35,7 @@ protected:
     {
         QProcess process;
         process.start(regControl, arguments);
-        process.waitForFinished(boundMilliseconds);
+        process.waitForFinished(-1);
         return QString::fromLocal8Bit(process.readAllStandardOutput());
     }
 

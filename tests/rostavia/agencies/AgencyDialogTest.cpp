@@ -5,7 +5,9 @@
 #include "tests/rostavia/mainwindow/Screenshot.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,6 +61,10 @@ TEST_F(AgencyDialogTest, ShowsTheNewAgencysNameAndWhetherItCanBeCreated)
     QTest::keyClicks(name, QStringLiteral("Smith's Agency"));
     EXPECT_EQ(name->text(), QStringLiteral("Smiths Agency"));
     EXPECT_TRUE(ok->isEnabled());
+    name->setCursorPosition(5);
+    QTest::keyClicks(name, QStringLiteral("'"));
+    EXPECT_EQ(name->text(), QStringLiteral("Smiths Agency"));
+    EXPECT_EQ(name->cursorPosition(), 5);
     dialog.editor().displayStatus(QStringLiteral("Creating Agency Smiths Agency..."));
     EXPECT_EQ(control<QLabel>(dialog, "lblStatus")->text(), QStringLiteral("Creating Agency Smiths Agency..."));
 
@@ -66,6 +72,40 @@ TEST_F(AgencyDialogTest, ShowsTheNewAgencysNameAndWhetherItCanBeCreated)
 
     name->setText(QString(60, QLatin1Char('x')));
     EXPECT_EQ(name->text().size(), 50);
+}
+
+TEST_F(AgencyDialogTest, APastedNameFollowsTheRuleTypingDoes)
+{
+    dlgAgency& dialog = openCreate();
+    auto* name = control<QLineEdit>(dialog, "txtAgencyName");
+    auto* ok = control<QPushButton>(dialog, "cmdOK");
+    auto* status = control<QLabel>(dialog, "lblStatus");
+
+    QApplication::clipboard()->setText(QStringLiteral(" O'Brien "));
+    name->paste();
+    EXPECT_EQ(name->text(), QStringLiteral(" OBrien "));
+    EXPECT_EQ(name->cursorPosition(), 8);
+    EXPECT_TRUE(ok->isEnabled());
+
+    name->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("North\tSouth"));
+    name->paste();
+    EXPECT_EQ(name->text(), QStringLiteral(" OBrien "));
+    EXPECT_EQ(status->text(), QStringLiteral("An agency name cannot hold tabs, line breaks or other control characters."));
+    EXPECT_TRUE(ok->isEnabled());
+    // The whole of it is shown, wrapped inside the dialog.
+    dialog.layout()->activate();
+    EXPECT_LE(status->fontMetrics()
+                  .boundingRect(QRect(0, 0, status->width(), dialog.height()), Qt::TextWordWrap, status->text())
+                  .height(),
+              status->height());
+
+    name->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral(" North"));
+    name->paste();
+    EXPECT_EQ(name->text(), QStringLiteral(" North"));
+    EXPECT_TRUE(status->text().isEmpty());
+    EXPECT_FALSE(ok->isEnabled());
 }
 
 TEST_F(AgencyDialogTest, TheTitleBarsCloseCancels)

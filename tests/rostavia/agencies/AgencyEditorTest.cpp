@@ -96,6 +96,52 @@ TEST_F(AgencyEditorTest, OkTakesOnlyANameNoAgencyHas)
     }
 }
 
+TEST_F(AgencyEditorTest, WhateverReachesTheNameBoxFollowsTheNameRule)
+{
+    open(AgencyDialogMode::Create);
+    const QString refusal = QStringLiteral("An agency name cannot hold tabs, line breaks or other control characters.");
+    struct Case {
+        const char* name;
+        QString typed;
+        QString boxShows;
+        bool okEnabled;
+    };
+    const QString before = QStringLiteral("West");
+    const Case cases[] = {
+        {"blanks only", QStringLiteral("   "), QStringLiteral("   "), false},
+        {"a taken name behind a blank", QStringLiteral(" North"), QStringLiteral(" North"), false},
+        {"a taken name behind a wide blank", QStringLiteral("\u3000South\u00a0"), QStringLiteral("\u3000South\u00a0"),
+         false},
+        {"a new name between blanks", QStringLiteral("  East  "), QStringLiteral("  East  "), true},
+        {"apostrophes", QStringLiteral("O'Brien's"), QStringLiteral("OBriens"), true},
+        {"nothing but apostrophes", QStringLiteral("''"), QString(), false},
+        {"a tab", QStringLiteral("East\tWing"), before, true},
+        {"a line break", QStringLiteral("East\r\nWing"), before, true},
+        {"a trailing line feed", QStringLiteral("East\n"), before, true},
+        {"NUL", QStringLiteral("East") + QChar(0) + QStringLiteral("Wing"), before, true},
+        {"a line separator", QStringLiteral("East\u2028Wing"), before, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        editor.editName(before);
+
+        editor.editName(test.typed);
+
+        EXPECT_EQ(editor.name(), test.boxShows);
+        EXPECT_EQ(editor.okEnabled(), test.okEnabled);
+        EXPECT_EQ(editor.status(), test.boxShows == before ? refusal : QString());
+    }
+
+    // OK creates the agency under its name without the blanks around it.
+    editor.editName(QStringLiteral(" East Wing "));
+    editor.ok();
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Creating Agency East Wing...")));
+    EXPECT_EQ(values(QStringLiteral("SELECT '[' || TextName || ']' FROM Agency WHERE TextName LIKE '%East%'")),
+              QStringList{QStringLiteral("[East Wing]")});
+    EXPECT_EQ(values(QStringLiteral("SELECT '[' || Alias || ']' FROM Cos WHERE Alias LIKE '%East%' ORDER BY 1")),
+              (QStringList{QStringLiteral("[East Wing-Admin]"), QStringLiteral("[East Wing-Client]")}));
+}
+
 TEST_F(AgencyEditorTest, LeavingTheBoxWithATakenNameIsRefusedInCreateModeOnly)
 {
     open(AgencyDialogMode::Create);
@@ -108,6 +154,10 @@ TEST_F(AgencyEditorTest, LeavingTheBoxWithATakenNameIsRefusedInCreateModeOnly)
     EXPECT_EQ(boxes.first().text, QStringLiteral("The agency name: South conflicts with an existing agency.  Agency "
                                                  "names must be unique.\r\n\r\nEnter a new agency name."));
     EXPECT_EQ(boxes.first().icon, platform::MessageIcon::Critical);
+    // The name is checked as it would be created.
+    editor.editName(QStringLiteral(" South "));
+    EXPECT_FALSE(editor.validateName());
+    EXPECT_TRUE(shown().first().text.startsWith(QStringLiteral("The agency name: South conflicts")));
 
     editor.setName(QString());
     EXPECT_TRUE(editor.validateName());

@@ -38,6 +38,43 @@ protected:
                      {name});
     }
 
+    // Rows of the agency tables that name an object the server no longer has, one a line.
+    static std::string danglingReferences()
+    {
+        return values(QStringLiteral(
+            "SELECT 'agency ' || TextName || ' names a missing class of service' FROM Agency "
+            "WHERE AdministratorCOSObjectId NOT IN (SELECT CosObjectId FROM Cos) "
+            "OR ClientCOSObjectId NOT IN (SELECT CosObjectId FROM Cos) UNION ALL "
+            "SELECT 'agency ' || TextName || ' names a missing template' FROM Agency "
+            "WHERE AdministratorTemplateObjectId NOT IN (SELECT SubscriberTemplateObjectId FROM SubscriberTemplate) "
+            "OR ClientTemplateObjectId NOT IN (SELECT SubscriberTemplateObjectId FROM SubscriberTemplate) UNION ALL "
+            "SELECT 'template ' || Alias || ' names a missing class of service' FROM SubscriberTemplate "
+            "WHERE CosObjectId NOT IN (SELECT CosObjectId FROM Cos) UNION ALL "
+            "SELECT 'a default-list row names a missing list' FROM DefaultDlistMembership "
+            "WHERE ObjectId NOT IN (SELECT SystemDListObjectId FROM SystemDList) UNION ALL "
+            "SELECT 'an extension range names a missing agency' FROM AgencyExtensionRange "
+            "WHERE AgencyObjectId NOT IN (SELECT AgencyObjectId FROM Agency)"))
+            .join(QLatin1Char('\n'))
+            .toStdString();
+    }
+
+    // A trigger that refuses deleting the table's rows that match the condition.
+    static void refuseDeleting(const QString& table, const QString& condition = QStringLiteral("1"))
+    {
+        run(QStringLiteral("CREATE TRIGGER refused BEFORE DELETE ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'refused'); "
+                           "END")
+                .arg(table, condition));
+    }
+
+    // Creates the agency with one extension range, as the agency dialog would.
+    static void createWithRange(const QString& name)
+    {
+        PendingRanges ranges;
+        ranges.insert({QString(), RangeAction::Add, QStringLiteral("7000"), QStringLiteral("7099")});
+        ASSERT_TRUE(AgencyCreation(programState().connTalvo, [](const QString&) {}).createAgency(name, ranges).created);
+        ASSERT_EQ(rangeRows(name), QStringLiteral("1"));
+    }
+
     int refreshes = 0;
 };
 
@@ -164,30 +201,102 @@ TEST_F(AgencyRemovalTest, NoAtTheQuestionKeepsTheAgency)
     EXPECT_TRUE(newLogText().contains(QStringLiteral("User selected not to delete agency: South")));
 }
 
-TEST_F(AgencyRemovalTest, AFailedStepStopsTheRemovalAndKeepsTheAgencyRow)
+// Each refused step stops the removal with no row left naming one already removed; the
+// agency stays listed, and a second removal finishes the job.
+TEST_F(AgencyRemovalTest, AFailedStepLeavesEveryRowWholeAndTheAgencyListed)
 {
-    server::ServerControls::forServer(talvo1).setRaisesError(QStringLiteral("csp_DistributionListDelete"), 50000);
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString failedStep;
+        QStringList left;
+    };
+    const auto refuseDeletingAlias = [](const char* table, const char* alias) {
+        return [table, alias] {
+            refuseDeleting(QLatin1String(table), QStringLiteral("OLD.Alias = '%1'").arg(QLatin1String(alias)));
+        };
+    };
+    const QStringList classesAndTemplates{"cos East-Admin", "cos East-Client", "template East-Admin",
+                                          "template East-Client"};
+    const QStringList everything =
+        QStringList{"cos East-Admin", "cos East-Client", "list East-Admin", "list East-Client", "template East-Admin",
+                    "template East-Client"};
+    const Case cases[] = {
+        {"extension ranges", [] { refuseDeleting(QStringLiteral("AgencyExtensionRange")); },
+         QStringLiteral("the extension ranges of the agency East"), everything},
+        {"client list",
+         [] {
+             server::ServerControls::forServer(talvo1).setRaisesError(QStringLiteral("csp_DistributionListDelete"),
+                                                                      50000);
+         },
+         QStringLiteral("the distribution list East-Client"), everything},
+        {"administrators' list", refuseDeletingAlias("SystemDList", "East-Admin"),
+         QStringLiteral("the distribution list East-Admin"), QStringList{"cos East-Admin", "cos East-Client",
+                                                                         "list East-Admin", "template East-Admin",
+                                                                         "template East-Client"}},
+        {"agency row", [] { refuseDeleting(QStringLiteral("Agency")); },
+         QStringLiteral("the agency East"), classesAndTemplates},
+        {"client template", refuseDeletingAlias("SubscriberTemplate", "East-Client"),
+         QStringLiteral("the subscriber template East-Client"), classesAndTemplates},
+        {"client class of service", refuseDeletingAlias("Cos", "East-Client"),
+         QStringLiteral("the class of service East-Client"), {"cos East-Admin", "cos East-Client", "template East-Admin"}},
+        {"administrators' template", refuseDeletingAlias("SubscriberTemplate", "East-Admin"),
+         QStringLiteral("the subscriber template East-Admin"), {"cos East-Admin", "template East-Admin"}},
+        {"administrators' class of service", refuseDeletingAlias("Cos", "East-Admin"),
+         QStringLiteral("the class of service East-Admin"), {"cos East-Admin"}},
+    };
+    const QString name = QStringLiteral("East");
+    ASSERT_EQ(danglingReferences(), "");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        createWithRange(name);
+        ASSERT_EQ(objectsOf(name), everything);
+        test.arrange();
+        MessageBoxService::script({MessageAnswer::Yes});
+
+        removeAgency(name);
+
+        const QList<platform::MessageBoxRequest> boxes = shown();
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes.at(1).text.startsWith(
+            QStringLiteral("The agency East was not removed completely.\r\n\r\nDeleting ") + test.failedStep
+            + QStringLiteral(" failed: ")))
+            << boxes.at(1).text.toStdString();
+        EXPECT_TRUE(boxes.at(1).text.endsWith(
+            QStringLiteral("\r\n\r\nThe agency stays listed, so that its removal can be tried again.")));
+        EXPECT_EQ(objectsOf(name), test.left);
+        EXPECT_EQ(danglingReferences(), "");
+        EXPECT_EQ(agencyRows(name), QStringLiteral("1"));
+
+        // Tried again once the server works, the removal finishes.
+        server::ServerControls::forServer(talvo1).reset();
+        run(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
+        MessageBoxService::script({MessageAnswer::Yes});
+        removeAgency(name);
+        EXPECT_EQ(shown().size(), 1);
+        EXPECT_EQ(agencyRows(name), QStringLiteral("0"));
+        EXPECT_TRUE(objectsOf(name).isEmpty());
+        EXPECT_EQ(danglingReferences(), "");
+    }
+}
+
+TEST_F(AgencyRemovalTest, WhatCannotBeListedAgainIsNamed)
+{
+    refuseDeleting(QStringLiteral("Cos"), QStringLiteral("OLD.Alias = 'South-Client'"));
+    run(QStringLiteral("CREATE TRIGGER unlisted BEFORE INSERT ON Agency BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     MessageBoxService::script({MessageAnswer::Yes});
 
     removeAgency(QStringLiteral("South"));
 
     const QList<platform::MessageBoxRequest> boxes = shown();
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes.at(1).text.startsWith(QStringLiteral(
-        "The agency South was not removed completely.\r\n\r\nDeleting the distribution list South-Client failed: ")));
     EXPECT_TRUE(boxes.at(1).text.endsWith(
-        QStringLiteral("\r\n\r\nThe agency stays listed, so that its removal can be tried again.")));
-    EXPECT_EQ(agencyRows(QStringLiteral("South")), QStringLiteral("1"));
-    EXPECT_EQ(objectsOf(QStringLiteral("South")).size(), 6);
-    EXPECT_EQ(rangeRows(QStringLiteral("South")), QStringLiteral("0"));
-    EXPECT_EQ(refreshes, 1);
-
-    // Tried again once the server works, the removal finishes.
-    server::ServerControls::forServer(talvo1).reset();
-    MessageBoxService::script({MessageAnswer::Yes});
-    removeAgency(QStringLiteral("South"));
+        QStringLiteral("\r\n\r\nThe agency is no longer listed; these parts of it are still on the server: the class "
+                       "of service South-Client, the subscriber template South-Admin, the class of service "
+                       "South-Admin")))
+        << boxes.at(1).text.toStdString();
     EXPECT_EQ(agencyRows(QStringLiteral("South")), QStringLiteral("0"));
-    EXPECT_TRUE(objectsOf(QStringLiteral("South")).isEmpty());
+    EXPECT_EQ(danglingReferences(), "");
 }
 
 TEST_F(AgencyRemovalTest, AnAgencyMadeHereIsRemovedWhole)

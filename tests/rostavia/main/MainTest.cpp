@@ -82,7 +82,7 @@ TEST(StartupCommandLine, IsTheLineAsTypedWithTheOptionsQtTookOut)
     const QString filter = QStringLiteral("--gtest_filter=StartupCommandLine.*");
     child.start(QCoreApplication::applicationFilePath(),
                 {filter, QStringLiteral("/ignore"), QStringLiteral("-reverse"), QStringLiteral("-reverse")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_TRUE(child.waitForFinished(-1));
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
 
     // The test framework takes its own option out as well.

@@ -2,9 +2,12 @@
 #include "platform/Failure.h"
 #include "tests/rostavia/mainwindow/MainWindowFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace talvo::rostavia::test {
 namespace {
@@ -22,6 +25,8 @@ public:
     QStringList calls;
     QStringList objectIds;
     QString server;
+    QString reportText = QStringLiteral("<html>one</html>");
+    std::function<void()> beforeReport;
 
     QVariant executeWizard(enumWizardActions action, const QString& SourceSystem, const QString& ObjectId,
                            enumObjectType, const QString&) override
@@ -39,7 +44,12 @@ public:
         objectIds = ObjectId;
         return outcome();
     }
-    QVariant getFormattedReport(const QString&) override { return QStringLiteral("<html>one</html>"); }
+    QVariant getFormattedReport(const QString&) override
+    {
+        if (beforeReport)
+            beforeReport();
+        return reportText;
+    }
     QVariant getFormattedReportMultiple(const QString&) override { return QStringLiteral("<html>several</html>"); }
     std::shared_ptr<xml::XmlDocument> getRawReport() override { return {}; }
     qint16 isSupported(tSupportInformation& info) override
@@ -184,6 +194,54 @@ TEST_F(SubscriberActionsTest, FinishedMoveTidiesTheListsAndKeepsEveryReport)
     EXPECT_EQ(opened.size(), 2);
 }
 
+TEST_F(SubscriberActionsTest, AnAliasNamesTheReportButNeverWhereItGoes)
+{
+    talvo::test::FakeClock clock;
+    programState().connTalvo.execute(QStringLiteral("UPDATE GlobalSubscriber SET Alias = ? WHERE Alias = 'asmith'"),
+                                     {QStringLiteral("../../outside/pwn")});
+    controller.refreshSubscriberGrid();
+    // A link planted under the report's name, leading out of the folder.
+    const QString reportsFolder = programState().strReportsFolder;
+    QFile::link(folder.filePath(QStringLiteral("planted.htm")),
+                QDir(reportsFolder).filePath(QStringLiteral("___.._outside_pwn_20261213_062335.htm")));
+    press(QStringLiteral("../../outside/pwn"));
+    platform::MessageBoxService::script({platform::MessageAnswer::Yes});
+    actions().mnuDeleteSubscriber_Click();
+
+    EXPECT_EQ(reports(), QStringList{QStringLiteral("___.._outside_pwn_20261213_062335_2.htm")});
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("planted.htm"))));
+    EXPECT_FALSE(QDir(folder.filePath(QStringLiteral("outside"))).exists());
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.value(0).endsWith(QStringLiteral("/REPORTS/___.._outside_pwn_20261213_062335_2.htm")));
+}
+
+TEST_F(SubscriberActionsTest, AReportThatCannotBeWrittenWholeIsToldAndNotOpened)
+{
+    talvo::test::FakeClock clock;
+    std::optional<talvo::test::FileSizeLimit> fullDisk;
+    // The disk fills once the wizard has run, while the report is written.
+    control.reportText = QStringLiteral("<html>%1</html>").arg(QString(20000, QLatin1Char('x')));
+    control.beforeReport = [&] { fullDisk.emplace(4096); };
+    press(QStringLiteral("bjones"));
+    platform::MessageBoxService::script({platform::MessageAnswer::Yes});
+    actions().mnuDeleteSubscriber_Click();
+    fullDisk.reset();
+
+    const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].icon, platform::MessageIcon::Exclamation);
+    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("The report could not be saved as ")))
+        << shown[1].text.toStdString();
+    EXPECT_TRUE(shown[1].text.contains(QStringLiteral("/REPORTS/bjones_20261213_062335.htm: ")))
+        << shown[1].text.toStdString();
+    EXPECT_EQ(QDir(programState().strReportsFolder)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList())
+        << "no part of the report is left";
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(hasGlobalRow(QStringLiteral("bjones"))) << "the run itself is done";
+}
+
 TEST_F(SubscriberActionsTest, CancelledOrFailedWizardLeavesTheListsAlone)
 {
     press(QStringLiteral("bjones"));
@@ -217,18 +275,40 @@ TEST_F(SubscriberActionsTest, SeveralSubscribersRemoveOnlyTheProcessedOnesRows)
     EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST_F(SubscriberActionsTest, ReportedFailuresKeepEveryGlobalRow)
+// The control counts a run over several up to the first subscriber it could not
+// process: the rows of those counted go, the others stay and the failures are told.
+TEST_F(SubscriberActionsTest, ReportedFailuresKeepTheRowsOfTheSubscribersNotCounted)
 {
+    control.failed = 1;
+    press(QStringLiteral("dfox"));
+    platform::MessageBoxService::script({platform::MessageAnswer::Ok, platform::MessageAnswer::No});
+    actions().mnuDeleteSubscriber_Click();
+    EXPECT_TRUE(hasGlobalRow(QStringLiteral("dfox")));
+    EXPECT_TRUE(platform::MessageBoxService::takeShown().first().text.startsWith(QStringLiteral("1 of the")));
+
     select({QStringLiteral("bjones"), QStringLiteral("clee")});
     press(QStringLiteral("clee"));
-    control.processed = 2;
-    control.failed = 1;
+    control.processed = 1;
     platform::MessageBoxService::script({platform::MessageAnswer::Ok, platform::MessageAnswer::No});
     actions().mnuDeleteSubscriber_Click();
 
-    EXPECT_TRUE(hasGlobalRow(QStringLiteral("bjones")));
+    EXPECT_FALSE(hasGlobalRow(QStringLiteral("bjones")));
     EXPECT_TRUE(hasGlobalRow(QStringLiteral("clee")));
     EXPECT_TRUE(platform::MessageBoxService::takeShown().first().text.startsWith(QStringLiteral("1 of the")));
+}
+
+TEST_F(SubscriberActionsTest, AMoveThatFailedSaysNothingOfReplication)
+{
+    control.failed = 1;
+    press(QStringLiteral("asmith"));
+    platform::MessageBoxService::script({platform::MessageAnswer::Ok, platform::MessageAnswer::No});
+    actions().mnuMoveSubscriber_Click();
+
+    EXPECT_TRUE(hasGlobalRow(QStringLiteral("asmith")));
+    const QList<platform::MessageBoxRequest> shown = platform::MessageBoxService::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("1 of the")));
+    EXPECT_EQ(shown[1].text, myLoadString(1125));
 }
 
 } // namespace

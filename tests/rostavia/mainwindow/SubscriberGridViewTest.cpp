@@ -200,10 +200,33 @@ TEST_F(GridView, MenuKeyAndShiftF10OpenThePopupForTheSelectedRows)
     const QPoint at = popups.last().first().toPoint();
     EXPECT_TRUE(view.viewport()->rect().adjusted(0, 0, 1, 1).contains(view.viewport()->mapFromGlobal(at)));
 
-    // F10 alone is no menu key, and without a selected row there is nothing to act on.
+    // F10 alone is no menu key.
     QTest::keyClick(&view, Qt::Key_F10);
+    EXPECT_EQ(popups.count(), 2);
+}
+
+TEST_F(GridView, WithNothingSelectedTheKeyboardPopupActsOnTheCurrentRow)
+{
+    QSignalSpy popups(&view, &SubscriberGridView::popupRequested);
+    for (const bool multiSelect : {true, false}) {
+        SCOPED_TRACE(multiSelect);
+        grid.setMultiSelect(multiSelect);
+        click(view.viewport(), rowCentre(0));
+        view.clearSelection();
+        grid.selection().setCurrentIndex(model().index(4, 0), QItemSelectionModel::NoUpdate);
+        const qsizetype before = popups.count();
+
+        QTest::keyClick(&view, Qt::Key_Menu);
+
+        ASSERT_EQ(popups.count(), before + 1);
+        EXPECT_EQ(currentAlias(), talvo1Subscribers.at(4));
+        EXPECT_EQ(grid.selectedRows(), QList<int>{4}) << "shown selected, as the commands act on the selection";
+    }
+
+    // Without a current row there is nothing to act on.
     view.clearSelection();
-    QTest::keyClick(&view, Qt::Key_Menu);
+    grid.selection().setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    QTest::keyClick(&view, Qt::Key_F10, Qt::ShiftModifier);
     EXPECT_EQ(popups.count(), 2);
 }
 

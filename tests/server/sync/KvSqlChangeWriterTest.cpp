@@ -1,7 +1,9 @@
 #include "tests/server/sync/SyncFixture.h"
 
+#include "platform/directory/DirectoryConnection.h"
 #include "server/sync/DirectoryLink.h"
 #include "tests/support/FakeClock.h"
+#include "tools/testdirectory/TestDirectory.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -187,6 +189,31 @@ INSTANTIATE_TEST_SUITE_P(ByOutcome, DirectoryLinkTest,
                                            LinkCase{"Never", SyncOutcome::never(), false}),
                          [](const ::testing::TestParamInfo<LinkCase>& testInfo) { return std::string(testInfo.param.name); });
 
+// A subscriber change handed to synchronisation leads the directory's user to the
+// subscriber once it is answered with success, until the subscriber's removal is.
+TEST_F(KvSqlChangeWriterTest, ASynchronisedSubscriberChangeLeadsTheDirectorysUserToTheSubscriber)
+{
+    const QString directoryId = server::directoryIdOf(QStringLiteral("linkuser"));
+    const QString subscriber = addSubscriber(QStringLiteral("linkuser"), directoryId);
+    const auto handOver = [&](const char* procedure) {
+        const QString ticket = db::newGuidText();
+        session->callProcedure(QLatin1String(procedure), {{QStringLiteral("@SubscriberObjectId"), subscriber},
+                                                          {QStringLiteral("@DirectorySync"), 1},
+                                                          {QStringLiteral("@DirectorySyncTicket"), ticket}});
+        readTicket(ticket);
+    };
+
+    writer().scriptNext({SyncOutcome::error(5, QStringLiteral("text"))});
+    handOver("sp_ModifySubscriber");
+    EXPECT_EQ(server::directoryUserLink(directoryId), std::nullopt);
+
+    handOver("sp_ModifySubscriber");
+    EXPECT_EQ(server::directoryUserLink(directoryId), (server::DirectoryUserLink{serverName, subscriber}));
+
+    handOver("sp_DeleteSubscriber");
+    EXPECT_EQ(server::directoryUserLink(directoryId), std::nullopt);
+}
+
 TEST(DirectoryIdTest, IsThirtyTwoUpperCaseHexDigitsOfTheAliasInAnyCase)
 {
     const QString id = server::directoryIdOf(QStringLiteral("NewUser"));
@@ -224,6 +251,46 @@ TEST_F(KvSqlChangeWriterTest, AppendsASectionPerCompletedTicketToTheServersLog)
                   + QStringLiteral("Ticket = %1\r\r\nResult = 0 :Success\r\r\n"
                                    "Subscriber newuser: linked to directory object %2\r\r\n")
                         .arg(linking, server::directoryIdOf(QStringLiteral("newuser"))));
+}
+
+TEST_F(KvSqlChangeWriterTest, MarksTheLinkedUsersInTheDirectoryThisComputerNamesAndLogsWhatItCouldNot)
+{
+    testdirectory::TestDirectory directory(folder.filePath(QStringLiteral("directory")));
+    const QString location = db::newGuidText();
+    const QString jsmith = addSubscriber(QStringLiteral("jsmith"));
+    run(QStringLiteral("UPDATE Subscriber SET LocationObjectId = ? WHERE SubscriberObjectId = ?"), {location, jsmith});
+    run(QStringLiteral("INSERT INTO DtmfAccessId (DtmfAccessId, ParentObjectId, ParentObjectIdType, IsPrimaryId) "
+                       "VALUES ('1041', ?, 1, 1)"),
+        {jsmith});
+    addSubscriber(QStringLiteral("nobody"));
+    observe(writeTicket());
+
+    const QString jsmithEntry = QStringLiteral("CN=Smith\\, Jo,CN=Users,DC=talvo,DC=test");
+    directory::DirectoryConnection reader(directory.settings());
+    const directory::DirectoryObject marked = reader.bindObject(QStringLiteral("LDAP://") + jsmithEntry);
+    EXPECT_EQ(marked.get(QStringLiteral("marroOvluUMLocationObjectId")), QVariant(location));
+    EXPECT_EQ(marked.get(QStringLiteral("marroOvluDtmfId")), QVariant(QStringLiteral("1041")));
+    EXPECT_EQ(marked.get(QStringLiteral("marroOvluObjectType")), QVariant(QStringLiteral("1")));
+
+    directory.stop();
+    addSubscriber(QStringLiteral("bjones"));
+    observe(writeTicket());
+
+    QFile log(syncLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString written = QString::fromLatin1(log.readAll());
+    // The entry as the directory writes its name.
+    const QRegularExpression markedLine(
+        QStringLiteral("Subscriber jsmith: directory entry CN=Smith\\\\(,|2C) Jo,CN=Users,DC=talvo,DC=test marked as "
+                       "a subscriber\r\r\n"),
+        QRegularExpression::CaseInsensitiveOption);
+    EXPECT_TRUE(markedLine.match(written).hasMatch()) << qPrintable(written);
+    for (const QString& line :
+         {QStringLiteral("Subscriber nobody: directory entry not written: no user of that alias has the directory id "
+                         "%1\r\r\n")
+              .arg(server::directoryIdOf(QStringLiteral("nobody"))),
+          QStringLiteral("Subscriber bjones: directory entry not written: ")})
+        EXPECT_TRUE(written.contains(line)) << qPrintable(line) << "\n" << qPrintable(written);
 }
 
 } // namespace

@@ -48,6 +48,8 @@ QStringList rowsOf(DirectoryRows rows, const QStringList& columns)
 
 class DirectoryConnectionTest : public TestDirectoryFixture {
 protected:
+    explicit DirectoryConnectionTest(SignIn signIn = SignIn::Simple) : TestDirectoryFixture(signIn) {}
+
     QStringList query(const QString& text, const QStringList& columns,
                       const DirectoryConnection::SearchPreferences& preferences = oneLevelInPages)
     {
@@ -57,7 +59,11 @@ protected:
     DirectoryConnection connection;
 };
 
-TEST_F(DirectoryConnectionTest, ListsTheMailEnabledUsersDirectlyInAContainer)
+// The tests that sign in to both catalogs, once with each sign-in.
+using DirectoryConnectionSignInTest = EachSignIn<DirectoryConnectionTest>;
+INSTANTIATE_TEST_SUITE_P(EachSignIn, DirectoryConnectionSignInTest, bothSignIns, signInName);
+
+TEST_P(DirectoryConnectionSignInTest, ListsTheMailEnabledUsersDirectlyInAContainer)
 {
     EXPECT_EQ(query(usersOf(QStringLiteral("GC://") + oNeil),
                     {"AdsPath", "displayName", "givenName", "sn", "telephoneNumber", "marroOvluDtmfId",
@@ -69,7 +75,7 @@ TEST_F(DirectoryConnectionTest, ListsTheMailEnabledUsersDirectlyInAContainer)
               (QStringList{"asmith", "bjones", "jgross", "tstar", "jsmith"}));
 }
 
-TEST_F(DirectoryConnectionTest, ListsTheContainersDirectlyInAContainer)
+TEST_P(DirectoryConnectionSignInTest, ListsTheContainersDirectlyInAContainer)
 {
     EXPECT_EQ(query(containersOf(QStringLiteral("GC://") + root), {"cn", "AdsPath"}),
               (QStringList{"Users|GC://cn=Users,dc=talvo,dc=test", "-|GC://ou=Sales,dc=talvo,dc=test"}));
@@ -92,7 +98,7 @@ TEST_F(DirectoryConnectionTest, FindsValuesWithFilterCharactersAndNonAsciiTextAs
     EXPECT_EQ(snOf(QStringLiteral("sn='Groß") + QChar(0) + QStringLiteral("'")), QStringList{});
 }
 
-TEST_F(DirectoryConnectionTest, PagedSearchesSideBySideEachComeOutWhole)
+TEST_P(DirectoryConnectionSignInTest, PagedSearchesSideBySideEachComeOutWhole)
 {
     const QString everything = QStringLiteral("SELECT cn FROM 'GC://%1'").arg(root);
     const DirectoryConnection::SearchPreferences pagesOfThree{3, SearchScope::Subtree};
@@ -115,7 +121,7 @@ TEST_F(DirectoryConnectionTest, PagedSearchesSideBySideEachComeOutWhole)
     EXPECT_EQ(fromSecond, whole);
 }
 
-TEST_F(DirectoryConnectionTest, BindsAnObjectAndReadsItsAttributes)
+TEST_P(DirectoryConnectionSignInTest, BindsAnObjectAndReadsItsAttributes)
 {
     const DirectoryObject alice = connection.bindObject(QStringLiteral("GC://CN=Alice Smith,CN=Users,") + root);
     EXPECT_EQ(alice.name(), QStringLiteral("cn=Alice Smith"));
@@ -132,7 +138,7 @@ TEST_F(DirectoryConnectionTest, BindsAnObjectAndReadsItsAttributes)
               errors::noSuchObject);
 }
 
-TEST_F(DirectoryConnectionTest, TheGlobalCatalogRefusesWritesThatTheDirectoryTakes)
+TEST_P(DirectoryConnectionSignInTest, TheGlobalCatalogRefusesWritesThatTheDirectoryTakes)
 {
     const QString alice = QStringLiteral("CN=Alice Smith,CN=Users,") + root;
     const QString attribute = QStringLiteral("marroOvluUMLocationObjectId");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/EachSignIn.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFolder.h"
 #include "tools/testdirectory/TestDirectory.h"
@@ -11,15 +12,15 @@
 namespace talvo::test {
 
 // A test's own directory: the test forest served in the test's folder, the suite
-// pointed at it through the test's registry.
+// pointed at it through the test's registry, signing in as asked.
 class TestDirectoryFixture : public ::testing::Test {
 protected:
     static inline const QString root = QStringLiteral("DC=talvo,DC=test");
     static inline const QString oNeil = QStringLiteral("OU=O'Neil,OU=Sales,DC=talvo,DC=test");
 
-    explicit TestDirectoryFixture(const QStringList& contents = {})
+    explicit TestDirectoryFixture(SignIn signIn = SignIn::Simple, const QStringList& contents = {})
         : directory(std::make_unique<testdirectory::TestDirectory>(folder.filePath(QStringLiteral("directory")),
-                                                                    contents))
+                                                                    contents, signIn))
     {
     }
 

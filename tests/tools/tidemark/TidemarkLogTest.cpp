@@ -1,10 +1,12 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
 #include "tools/tidemark/TidemarkLog.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@ using tidemark::TidemarkLog;
 
 class TidemarkLogTest : public ::testing::Test {
 protected:
+    TidemarkLogTest() { QLocale::setDefault(QLocale::c()); }
+
     TidemarkLog::Settings settings()
     {
         return {folder.path(), QStringLiteral("Tidemark"), QStringLiteral("1.0.1"),
@@ -43,6 +47,8 @@ protected:
 
 TEST_F(TidemarkLogTest, WritesItsHeaderAndLinesWithTheirLevelTagAndIndentation)
 {
+    // The start in the locale's short date and long time, figures with its separator.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TidemarkLog log(settings());
     log.enterProc(QStringLiteral("main"));
     log.log(QStringLiteral("careful"), 1, QStringLiteral("A tag longer than twenty-five characters"));
@@ -54,13 +60,13 @@ TEST_F(TidemarkLogTest, WritesItsHeaderAndLinesWithTheirLevelTagAndIndentation)
     EXPECT_EQ(fileLines(),
               (QStringList{
                   QString(), stars,
-                  QStringLiteral("Tidemark Version: 1.0.1   Started: ") + QLocale().toString(clock.now(), QLocale::ShortFormat),
+                  QStringLiteral("Tidemark Version: 1.0.1   Started: 13.12.26 06:23:35"),
                   stars, QStringLiteral("06:23:35    Info:(                     main) Entering main"),
                   QStringLiteral("06:23:35 Warning:(A tag longer than twenty-)   careful"),
                   QStringLiteral("06:23:35   ERROR:(                         )   failed"),
                   QStringLiteral("06:23:35 VerInfo:(                     main)   detail"),
                   QStringLiteral("06:23:35    Info:(                     main) Exiting main Start: 23015 End: 23015 - "
-                                 "Elapsed: 0.0")}));
+                                 "Elapsed: 0,0")}));
     EXPECT_EQ(debugOutput.size(), 5);
     EXPECT_EQ(debugOutput.at(1), QStringLiteral("Tidemark:(A tag longer than twenty-five characters) careful"));
 }
@@ -142,6 +148,25 @@ TEST_F(TidemarkLogTest, GoesOnWithoutAFileItCannotOpen)
     log.exitProc(QStringLiteral("main"));
     EXPECT_EQ(debugOutput.size(), 2);
     EXPECT_FALSE(QFile::exists(log.strLogFile()));
+}
+
+TEST_F(TidemarkLogTest, ALogThatCannotBeWrittenSaysSoOnceOnStandardError)
+{
+    TidemarkLog log(settings());
+    log.log(QStringLiteral("before the disk filled"), 0, QStringLiteral("main"));
+    ::testing::internal::CaptureStderr();
+    {
+        const FileSizeLimit full(QFileInfo(log.strLogFile()).size());
+        for (int i = 0; i < 5; ++i)
+            log.log(QStringLiteral("lost from the file"), 0, QStringLiteral("main"));
+    }
+    const QString told = QString::fromStdString(::testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(told.count(QStringLiteral("cannot be written")), 1) << told.toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Tidemark: the log file ") + log.strLogFile())) << told.toStdString();
+    EXPECT_EQ(bodyLines().size(), 1);
+    EXPECT_EQ(debugOutput.count(QStringLiteral("Tidemark:(main) lost from the file")), 5)
+        << "the debugger output keeps every line";
 }
 
 } // namespace

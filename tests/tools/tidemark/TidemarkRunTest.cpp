@@ -1,5 +1,6 @@
 #include "tests/support/QtPrinters.h"
 #include "platform/Failure.h"
+#include "tests/common/sync/RecordingSyncComponent.h"
 #include "tests/support/TestFolder.h"
 #include "tools/tidemark/Switches.h"
 #include "tools/tidemark/TidemarkLog.h"
@@ -16,39 +17,8 @@ namespace talvo::test {
 namespace {
 
 using namespace tidemark;
-
-// One SyncCommit call as the component received it.
-struct Commit {
-    QVariant objectKind;
-    QVariant objectId;
-    qint32 typeMask = 0;
-    QVariant options;
-    qint32 flags = 0;
-};
-
-// A component that records its calls and raises the progress events it is given.
-class RecordingComponent final : public SyncComponent {
-public:
-    RecordingComponent(QList<Commit>& calls, QList<std::pair<qint32, qint32>> progress)
-        : m_calls(calls), m_progress(std::move(progress))
-    {
-    }
-
-    void SyncCommit(QVariant& objectKind, QVariant& objectId, qint32 typeMask, QVariant& options,
-                    qint32 flags) override
-    {
-        m_calls.append({objectKind, objectId, typeMask, options, flags});
-        for (const auto& [done, total] : m_progress)
-            m_handler(done, total);
-    }
-
-    void setProgressHandler(ProgressHandler handler) override { m_handler = std::move(handler); }
-
-private:
-    QList<Commit>& m_calls;
-    QList<std::pair<qint32, qint32>> m_progress;
-    ProgressHandler m_handler;
-};
+using sync::SyncComponent;
+using sync::SyncComponentFactory;
 
 frmMain* shownWindow()
 {
@@ -67,7 +37,7 @@ protected:
         TidemarkProgram program(log,
                                 createComponent ? createComponent
                                                 : SyncComponentFactory([this] {
-                                                      return std::make_unique<RecordingComponent>(calls, progress);
+                                                      return std::make_unique<RecordingSyncComponent>(calls, progress);
                                                   }),
                                 [this] {
                                     frmMain* window = shownWindow();

@@ -1,8 +1,8 @@
-#include "tools/tidemark/SyncComponent.h"
+#include "common/sync/SyncComponent.h"
 
 #include "server/sync/Ferrosync.h"
 
-namespace talvo::tidemark {
+namespace talvo::sync {
 namespace {
 
 class FerrosyncComponent final : public SyncComponent {
@@ -32,4 +32,4 @@ std::unique_ptr<SyncComponent> createInstalledFerrosync()
     return std::make_unique<FerrosyncComponent>(server::dbSync::createOnThisComputer());
 }
 
-} // namespace talvo::tidemark
+} // namespace talvo::sync

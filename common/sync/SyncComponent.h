@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
 
-namespace talvo::tidemark {
+namespace talvo::sync {
 
-// What Tidemark uses of the server's synchronisation component.
+// The ProgID of the Talvo server's synchronisation component.
+inline const QString ferrosyncProgId = QStringLiteral("Ferrosync.dbSync.1");
+
+// What Tidemark and the import control use of the server's synchronisation component.
 class SyncComponent {
 public:
     virtual ~SyncComponent() = default;
@@ -26,8 +30,8 @@ public:
 // Creates the component, or throws a Failure when it cannot be created.
 using SyncComponentFactory = std::function<std::unique_ptr<SyncComponent>()>;
 
-// The component of the Talvo server installed on this computer ("Ferrosync.dbSync.1");
-// on any other computer it cannot be created.
+// The component (ferrosyncProgId) of the Talvo server installed on this computer; on any
+// other computer it cannot be created.
 std::unique_ptr<SyncComponent> createInstalledFerrosync();
 
-} // namespace talvo::tidemark
+} // namespace talvo::sync

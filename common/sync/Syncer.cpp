@@ -1,21 +1,26 @@
-#include "tools/tidemark/Syncer.h"
+#include "common/sync/Syncer.h"
 
 #include "common/error/ErrorHandler.h"
 
 #include <QProgressBar>
 
-namespace talvo::tidemark {
+namespace talvo::sync {
 namespace {
 
 // What calling a method of an object that was never made raises.
 constexpr int objectNotSet = 91;
 
 constexpr qint32 allTypesMask = 0x8000FFF;
+constexpr qint32 newOnlyMask = 0x1000001;
+constexpr qint32 subscriberMask = 1;
 constexpr qint32 distributionListsMask = 2;
+// The kind of object a synchronisation of one object names beside its id.
+constexpr qint32 subscriberObjectKind = 0xFFD0008;
 
 } // namespace
 
-Syncer::Syncer(RoutineLog& log, const SyncComponentFactory& createComponent) : m_log(log)
+Syncer::Syncer(RoutineLog& log, const SyncComponentFactory& createComponent, ProgressBarSource barOfEachRun)
+    : m_log(log), m_barOfEachRun(std::move(barOfEachRun))
 {
     Routine routine(QStringLiteral("Class_Initialize(Synker)"), ErrorForm::Unbounded, Tracing::Traced, m_log);
     routine.run([&] {
@@ -35,27 +40,39 @@ void Syncer::setProgressBar(QProgressBar* bar)
 
 void Syncer::sqlsyncAllTypes()
 {
-    synchronise(QStringLiteral("sqlsyncAllTypes"), QStringLiteral("all object types"), allTypesMask);
+    synchronise({QStringLiteral("sqlsyncAllTypes"), QStringLiteral("all object types"), {}, {}, allTypesMask});
+}
+
+void Syncer::sqlsyncNewOnly()
+{
+    synchronise({QStringLiteral("sqlsyncNewOnly"), QStringLiteral("new objects"), {}, {}, newOnlyMask});
+}
+
+void Syncer::sqlsyncSubscriber(const QString& strObjectId)
+{
+    synchronise({QStringLiteral("sqlsyncSubscriber"), QStringLiteral("the subscriber ") + strObjectId,
+                 QVariant::fromValue(subscriberObjectKind), QVariant::fromValue(strObjectId), subscriberMask});
 }
 
 void Syncer::sqlsyncDistributionLists()
 {
-    synchronise(QStringLiteral("sqlsyncDistributionLists"), QStringLiteral("distribution lists"),
-                distributionListsMask);
+    synchronise({QStringLiteral("sqlsyncDistributionLists"), QStringLiteral("distribution lists"), {}, {},
+                 distributionListsMask});
 }
 
-void Syncer::synchronise(const QString& entryPoint, const QString& what, qint32 typeMask)
+void Syncer::synchronise(Request request)
 {
-    Routine routine(entryPoint, ErrorForm::Unbounded, Tracing::Traced, m_log);
+    Routine routine(request.entryPoint, ErrorForm::Unbounded, Tracing::Traced, m_log);
     routine.run([&] {
+        if (m_barOfEachRun)
+            routine.step([&] { setProgressBar(m_barOfEachRun()); });
         routine.step([&] {
-            QVariant objectKind;
-            QVariant objectId;
             QVariant options = QVariant::fromValue<qint16>(0);
-            if (Commit(objectKind, objectId, typeMask, options, 0))
-                m_log.log(QStringLiteral("Synchronisation of %1 completed.").arg(what), 0, entryPoint);
+            if (Commit(request.objectKind, request.objectId, request.typeMask, options, 0))
+                m_log.log(QStringLiteral("Synchronisation of %1 completed.").arg(request.what), 0, request.entryPoint);
             else
-                m_log.log(QStringLiteral("Synchronisation of %1 did not complete.").arg(what), 1, entryPoint);
+                m_log.log(QStringLiteral("Synchronisation of %1 did not complete.").arg(request.what), 1,
+                          request.entryPoint);
         });
     });
 }
@@ -83,4 +100,4 @@ void Syncer::synker_Progress(qint32 nDone, qint32 nTotal)
         m_progressBar->setValue(nDone);
 }
 
-} // namespace talvo::tidemark
+} // namespace talvo::sync
