@@ -17,7 +17,7 @@ const QString subscriberClass = QStringLiteral("marroOvluSubscriber");
 const QString subscriberObjectType = QStringLiteral("1");
 
 // A text between apostrophes in a directory query.
-QString quoted(const QString& text)
+QString directoryQueryText(const QString& text)
 {
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
@@ -65,7 +65,7 @@ std::optional<QString> DirectoryEntryWriter::userEntry(const QString& alias, con
     const QString forest = rootEntry.value(0).toString();
     DirectoryRows users = m_directory.execute(
         QStringLiteral("SELECT AdsPath, objectGUID FROM %1 WHERE objectCategory='user' AND mailNickname=%2")
-            .arg(quoted(QStringLiteral("GC://") + forest), quoted(alias)),
+            .arg(directoryQueryText(QStringLiteral("GC://") + forest), directoryQueryText(alias)),
         {0, SearchScope::Subtree});
     // "*" in an alias matches other users too; only the user with the id counts.
     while (users.next())

@@ -9,7 +9,7 @@ namespace {
 
 const QString sitewalk = QStringLiteral(TALVO_BINARY_DIR "/bin/Sitewalk");
 
-QByteArray fileContent(const QString& path)
+QByteArray fileContentOrMissing(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -36,7 +36,7 @@ protected:
 
     // One line per domain per site: a domain of two sites twice; the domain that no
     // partition names and the site without directory servers give nothing.
-    const QByteArray forestLines = fileContent(QStringLiteral(TALVO_SOURCE_DIR "/tests/fixtures/tools/sitewalk-forest.txt"));
+    const QByteArray forestLines = fileContentOrMissing(QStringLiteral(TALVO_SOURCE_DIR "/tests/fixtures/tools/sitewalk-forest.txt"));
 };
 
 // Sitewalk signs in as the suite's settings say, with the environment it was started in.
@@ -48,7 +48,7 @@ TEST_P(SitewalkSignInTest, WritesTheDomainsOfEverySiteIntoTheFileItIsGivenEmptyi
     const QString output = folder.write(QStringLiteral("sitewalk.tmp"), QByteArray(500, 'x') + "|stale\r\n");
     const SitewalkRun run = runSitewalk({output});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(fileContent(output), forestLines);
+    EXPECT_EQ(fileContentOrMissing(output), forestLines);
     EXPECT_EQ(run.output, QByteArray());
     EXPECT_EQ(run.errors, QByteArray());
 }
@@ -69,7 +69,7 @@ TEST_F(SitewalkTest, LeavesAnEmptyFileWhenTheDirectoryDoesNotAnswer)
     const QString output = folder.write(QStringLiteral("sitewalk.tmp"), "talvo.test|dc=talvo,dc=test\r\n");
     const SitewalkRun run = runSitewalk({output});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(fileContent(output), QByteArray());
+    EXPECT_EQ(fileContentOrMissing(output), QByteArray());
 }
 
 TEST_F(SitewalkTest, ReportsAFileItCannotWrite)

@@ -16,13 +16,13 @@ namespace {
 
 using directory::DirectorySettings;
 
-const QString program = QStringLiteral(TALVO_BINARY_DIR "/bin/TalvoTestDirectory");
+const QString testDirectoryProgram = QStringLiteral(TALVO_BINARY_DIR "/bin/TalvoTestDirectory");
 
 QByteArray run(const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
+    process.start(testDirectoryProgram, arguments);
     process.waitForFinished(-1);
     const QByteArray output = process.readAll();
     EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
@@ -54,7 +54,7 @@ bool runs(qint64 pid)
 // Stops the folder's directory however the test ends.
 struct StoppedAtEnd {
     QString directory;
-    ~StoppedAtEnd() { QProcess::execute(program, {directory, QStringLiteral("--stop")}); }
+    ~StoppedAtEnd() { QProcess::execute(testDirectoryProgram, {directory, QStringLiteral("--stop")}); }
 };
 
 TEST(TestDirectoryProgramTest, AKerberosDirectoryIsSignedInToWithTheTicketItNamesAndStopsWhole)
