@@ -36,7 +36,7 @@ Routine::Routine(QString tag, ErrorForm form, Tracing tracing, RoutineLog& log)
 Routine::~Routine()
 {
     // A routine forced out by the bound leaves its trace entry open.
-    if (m_tracing == Tracing::Traced && !m_leftThroughBound)
+    if (m_tracing == Tracing::Traced && !m_leftThroughBound && !m_exitLineOmitted)
         m_log.exitProc(m_tag);
 }
 

@@ -51,6 +51,10 @@ public:
     using SpecialHandler = std::function<bool(const Failure&)>;
     void setSpecialHandler(SpecialHandler handler) { m_specialHandler = std::move(handler); }
 
+    // For a routine that leaves at once on a failure it deals with itself: its trace
+    // entry stays open, as after the bound.
+    void omitExitLine() { m_exitLineOmitted = true; }
+
     const QString& tag() const { return m_tag; }
     RoutineLog& log() const { return m_log; }
     int errorCount() const { return m_errorCount; }
@@ -66,6 +70,7 @@ private:
     RoutineLog& m_log;
     int m_errorCount = 0;
     bool m_leftThroughBound = false;
+    bool m_exitLineOmitted = false;
     SpecialHandler m_specialHandler;
 };
 

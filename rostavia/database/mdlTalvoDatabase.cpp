@@ -146,6 +146,7 @@ bool checkIfTalvoServer(const QString& serverName, const StatusBox& statusBox)
             return false;
         if (statusBox)
             statusBox(unreachableText(serverName, test.errors()));
+        routine.omitExitLine();
         return true;
     });
 

@@ -102,6 +102,7 @@ void initGlobalVariables()
         routine.step([&] { state.strReportsFolder = reportsFolder(routine); });
         // The folder keeps its name even when it cannot be made; saving a report reports that.
         routine.step([&] { makeFolder(state.strReportsFolder); });
+        // The last step: a call forced out by the error bound leaves the flag as it was.
         state.fViewsSupported = false;
     });
 }

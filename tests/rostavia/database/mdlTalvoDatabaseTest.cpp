@@ -154,6 +154,9 @@ protected:
         return [this](const QString& text) { statusTexts.append(text); };
     }
 
+    static inline const QString entryLine = QStringLiteral("Entering [mdlTalvoDatabase]checkIfTalvoServer");
+    static inline const QString exitLine = QStringLiteral("Exiting  [mdlTalvoDatabase]checkIfTalvoServer");
+
     QStringList statusTexts;
 };
 
@@ -164,6 +167,7 @@ TEST_F(CheckIfTalvoServer, ReportsAReachableServer)
 
     EXPECT_EQ(statusTexts,
               (QStringList{myLoadString(1021) + serverName, myLoadString(1073) + serverName}));
+    EXPECT_EQ(newLogText().count(exitLine), 2);
 }
 
 TEST_F(CheckIfTalvoServer, ReportsAnUnreachableServerWithTheProvidersError)
@@ -174,7 +178,11 @@ TEST_F(CheckIfTalvoServer, ReportsAnUnreachableServerWithTheProvidersError)
     const QString expectedStart = QStringLiteral("GONE") + myLoadString(1005) + QStringLiteral("\r\n");
     EXPECT_TRUE(statusTexts.last().startsWith(expectedStart)) << statusTexts.last().toStdString();
     EXPECT_GT(statusTexts.last().size(), expectedStart.size());
-    EXPECT_FALSE(newLogText().contains(QStringLiteral("Err.Number = ")));
+    const QString log = newLogText();
+    EXPECT_FALSE(log.contains(QStringLiteral("Err.Number = ")));
+    // An unreachable server ends the check at once: entered, never left.
+    EXPECT_TRUE(log.contains(entryLine));
+    EXPECT_FALSE(log.contains(exitLine)) << log.toStdString();
 }
 
 TEST_F(CheckIfTalvoServer, ServerNameCannotChangeTheConnectionString)
