@@ -17,9 +17,14 @@ namespace {
 constexpr int countdownTickMilliseconds = 1000;
 constexpr int invalidPropertyValue = 380;
 
-// String numbers of the window's texts.
-constexpr int programNameText = 1043;
-constexpr int retrievingDataText = 1060;
+// The main program's: its name over "Retrieving data from database, please wait...".
+constexpr SplashTexts mainProgramTexts{1043, 1060};
+
+SplashTexts& configuredTexts()
+{
+    static SplashTexts texts = mainProgramTexts;
+    return texts;
+}
 
 QPointer<frmSplash>& splashInstance()
 {
@@ -34,7 +39,8 @@ frmSplash::frmSplash(QWidget* parent)
       m_frame(new QGroupBox(this)),
       m_lblStatus(new QLabel(m_frame)),
       m_progressBar(new QProgressBar(m_frame)),
-      m_timerDelay(new QTimer(this))
+      m_timerDelay(new QTimer(this)),
+      m_texts(configuredTexts())
 {
     setObjectName(QStringLiteral("frmSplash"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -105,8 +111,8 @@ void frmSplash::splashOff()
 
 void frmSplash::frmSplash_ControlInit()
 {
-    m_frame->setTitle(myLoadString(programNameText));
-    m_lblStatus->setText(myLoadString(retrievingDataText));
+    m_frame->setTitle(myLoadString(m_texts.captionText));
+    m_lblStatus->setText(m_texts.statusText ? myLoadString(*m_texts.statusText) : QString());
     m_frame->setToolTip({});
     m_lblStatus->setToolTip({});
 }
@@ -117,6 +123,11 @@ void frmSplash::timerDelay_Timer()
         --m_nSecondsLeft;
     if (m_nSecondsLeft == 0)
         splashOff();
+}
+
+void setSplashTexts(const SplashTexts& texts)
+{
+    configuredTexts() = texts;
 }
 
 frmSplash& splash()

@@ -11,11 +11,19 @@ class QTimer;
 
 namespace talvo {
 
+// What a splash window shows of its own, by number in the deliverable's string table:
+// the frame caption, and the status text until a caller sets one (none: left empty).
+struct SplashTexts {
+    int captionText;
+    std::optional<int> statusText;
+};
+
 // A small modeless status window for long pieces of work: a line of text, an optional
 // progress bar, and an optional countdown after which it hides itself.
 class frmSplash : public QFrame {
     Q_OBJECT
 public:
+    // With the texts that this deliverable gave its splash.
     explicit frmSplash(QWidget* parent = nullptr);
 
     // Shows the window with the text; with seconds it hides itself after about that
@@ -40,8 +48,13 @@ private:
     QLabel* m_lblStatus;
     QProgressBar* m_progressBar;
     QTimer* m_timerDelay;
+    SplashTexts m_texts;
     qint16 m_nSecondsLeft = -1;
 };
+
+// Gives this deliverable's splash its own texts in place of the main program's; set
+// before the window's first use.
+void setSplashTexts(const SplashTexts& texts);
 
 // The deliverable's splash window, made at its first use.
 frmSplash& splash();

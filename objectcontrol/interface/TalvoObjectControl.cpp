@@ -4,6 +4,7 @@
 #include "common/localize/CaptionLoader.h"
 #include "common/localize/Localize.h"
 #include "common/module/Module.h"
+#include "common/splash/frmSplash.h"
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/PreDeleteScript.h"
 #include "objectcontrol/interface/SupportCheck.h"
@@ -30,6 +31,10 @@ const QString alreadyRunning =
 
 // Error numbers of an assignment to a property that may not be set.
 constexpr int setNotSupportedAtRunTime = 382;
+
+// The control's splash: the program's name from the control's own table over a status
+// line that stays empty until a wizard gives it one.
+constexpr SplashTexts controlSplashTexts{1250, std::nullopt};
 
 QString tag(const char* routine)
 {
@@ -138,6 +143,7 @@ TalvoObjectControl::TalvoObjectControl(QObject* parent) : QObject(parent)
     if (oLog().DebugMode())
         oLog().log(QStringLiteral("Debug Mode"), LogLevel::Info, tag("UserControl_Initialize"));
     initGlobalVariables();
+    setSplashTexts(controlSplashTexts);
     oLog().setItemFormatter(contextItemText);
 }
 

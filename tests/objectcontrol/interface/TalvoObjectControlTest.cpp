@@ -1,3 +1,5 @@
+#include "common/localize/Localize.h"
+#include "common/splash/frmSplash.h"
 #include "objectcontrol/interface/ControlGlobals.h"
 #include "objectcontrol/interface/TalvoObjectControl.h"
 #include "objectcontrol/wizard/WizardRun.h"
@@ -8,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace talvo::objectcontrol::test {
@@ -242,6 +246,20 @@ TEST_F(TalvoObjectControlTest, EachRunStartsAfreshAndTheReportStaysUntilARunProc
     startWith([&](WizardRun& run) { reportOf(run, "MoveObject"); });
     control.executeWizard(actionmove, talvo1, objectId, objecttypeSubscriber);
     EXPECT_EQ(control.getRawReport()->documentElement().name(), QStringLiteral("MoveObject"));
+}
+
+TEST_F(TalvoObjectControlTest, SplashLoadsWithTheProgramNameOfTheControlsOwnTableAndNoStatus)
+{
+    // Loaded afresh, as at the control's first use of it.
+    unloadSplash();
+    frmSplash& window = splash();
+    control.setLanguage(1033);
+
+    EXPECT_EQ(window.findChild<QGroupBox*>(QStringLiteral("frame"))->title(), myLoadString(1250));
+    EXPECT_EQ(myLoadString(1250), QStringLiteral("Rostavia"));
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("lblStatus"))->text().isEmpty());
+    EXPECT_FALSE(newLogText().contains(QStringLiteral("Err.Number = 326"))) << newLogText().toStdString();
+    unloadSplash();
 }
 
 } // namespace

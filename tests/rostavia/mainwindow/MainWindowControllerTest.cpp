@@ -2,6 +2,7 @@
 #include "common/splash/frmSplash.h"
 #include "tests/rostavia/mainwindow/MainWindowFixture.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,13 @@ TEST_F(MainWindowControllerTest, LoadingSelectsTheConnectedServerAndListsItsSubs
     EXPECT_TRUE(controller.menus().mnuConnectToThisTalvoServer.isEnabled());
     EXPECT_EQ(controller.caption(), myLoadString(1043) + QStringLiteral("        (") + myLoadString(1124)
                                         + talvo1 + QStringLiteral(")"));
+}
+
+TEST_F(MainWindowControllerTest, SplashLoadsWithTheProgramNameOverTheWaitText)
+{
+    unloadSplash();
+    EXPECT_EQ(splash().findChild<QGroupBox*>(QStringLiteral("frame"))->title(), QStringLiteral("Rostavia"));
+    EXPECT_EQ(splashText(), QStringLiteral("Retrieving data from database, please wait..."));
 }
 
 TEST_F(MainWindowControllerTest, OnlyServerAndLocationListsAllowSeveralRows)
