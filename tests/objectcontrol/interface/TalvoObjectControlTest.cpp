@@ -1,3 +1,4 @@
+#include "common/localize/CaptionLoader.h"
 #include "common/localize/Localize.h"
 #include "common/splash/frmSplash.h"
 #include "objectcontrol/interface/ControlGlobals.h"
@@ -250,10 +251,12 @@ TEST_F(TalvoObjectControlTest, EachRunStartsAfreshAndTheReportStaysUntilARunProc
 
 TEST_F(TalvoObjectControlTest, SplashLoadsWithTheProgramNameOfTheControlsOwnTableAndNoStatus)
 {
-    // Loaded afresh, as at the control's first use of it.
+    // Loaded afresh, as at the control's first use of it; then a change of language, which
+    // the host passes to the control and to every loaded window, the control's splash included.
     unloadSplash();
     frmSplash& window = splash();
     control.setLanguage(1033);
+    ASSERT_TRUE(runCaptionLoader(window, QStringLiteral("_ControlInit")));
 
     EXPECT_EQ(window.findChild<QGroupBox*>(QStringLiteral("frame"))->title(), myLoadString(1250));
     EXPECT_EQ(myLoadString(1250), QStringLiteral("Rostavia"));
