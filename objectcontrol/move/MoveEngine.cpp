@@ -217,9 +217,11 @@ private:
     // it now.
     bool fail(const QString& reason, SourceSubscriberState sourceNow)
     {
-        const int heading = sourceHoldsSubscriber(sourceNow)                  ? notMovedStaysOnSource
-                            : sourceNow == SourceSubscriberState::Gone ? notMovedGoneFromSource
-                                                                       : notMoved;
+        int heading = notMoved;
+        if (sourceHoldsSubscriber(sourceNow))
+            heading = notMovedStaysOnSource;
+        else if (sourceNow == SourceSubscriberState::Gone)
+            heading = notMovedGoneFromSource;
         const QString failure = myLoadString(heading) + reason;
         m_context.set(K::MoveFailure, failure);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + failure, LogLevel::Error, moveTag("moveObject"));

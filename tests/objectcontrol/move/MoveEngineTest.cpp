@@ -659,7 +659,8 @@ TEST_F(MoveEngineTest, ACancelTakesEffectBeforeTheNextSubscriberAndAnotherRunRes
 TEST_F(MoveEngineTest, TextsTheSourceHoldsAsNullArriveAsEmptyTexts)
 {
     const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
-    source.execute(QStringLiteral("UPDATE Subscriber SET FirstName = NULL, LastName = NULL, DisplayName = NULL WHERE Alias = 'asmith'"));
+    source.execute(QStringLiteral(
+        "UPDATE Subscriber SET FirstName = NULL, LastName = NULL, DisplayName = NULL WHERE Alias = 'asmith'"));
     source.execute(QStringLiteral("UPDATE PersonalDList SET DtmfAccessId = NULL, DtmfName = NULL WHERE ParentObjectId = ?"),
                    {alice});
     const int lists = countOf(source, QStringLiteral("PersonalDList WHERE ParentObjectId = ?"), {alice});
@@ -784,36 +785,34 @@ TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMov
     const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
     const QString stays = QStringLiteral("The subscriber was not moved and stays on the source server as it was: ");
     const QString gone = QStringLiteral("The subscriber was not moved and is no longer on the source server: ");
-    // Each change is undone but the last.
+    // Each change is undone; the last one, a removal, cannot be.
     const struct {
         const char* name;
-        std::function<void()> change;
+        const char* change;
         const char* undo;
         const QString& heading;
     } cases[] = {
-        {"its alias",
-         [&] { source.execute(QStringLiteral("UPDATE Subscriber SET Alias = 'asmith2' WHERE SubscriberObjectId = ?"), {alice}); },
+        {"its alias", "UPDATE Subscriber SET Alias = 'asmith2' WHERE SubscriberObjectId = ?",
          "UPDATE Subscriber SET Alias = 'asmith' WHERE SubscriberObjectId = ?", stays},
-        {"its first name",
-         [&] { source.execute(QStringLiteral("UPDATE Subscriber SET FirstName = 'Alicia' WHERE SubscriberObjectId = ?"), {alice}); },
+        {"its first name", "UPDATE Subscriber SET FirstName = 'Alicia' WHERE SubscriberObjectId = ?",
          "UPDATE Subscriber SET FirstName = 'Alice' WHERE SubscriberObjectId = ?", stays},
-        {"its last name",
-         [&] { source.execute(QStringLiteral("UPDATE Subscriber SET LastName = NULL WHERE SubscriberObjectId = ?"), {alice}); },
+        {"its last name", "UPDATE Subscriber SET LastName = NULL WHERE SubscriberObjectId = ?",
          "UPDATE Subscriber SET LastName = 'Smith' WHERE SubscriberObjectId = ?", stays},
-        {"its display name",
-         [&] { source.execute(QStringLiteral("UPDATE Subscriber SET DisplayName = 'Alicia Smith' WHERE SubscriberObjectId = ?"), {alice}); },
+        {"its display name", "UPDATE Subscriber SET DisplayName = 'Alicia Smith' WHERE SubscriberObjectId = ?",
          "UPDATE Subscriber SET DisplayName = 'Alice Smith' WHERE SubscriberObjectId = ?", stays},
-        {"its extension",
-         [&] { source.execute(QStringLiteral("UPDATE DtmfAccessId SET DtmfAccessId = '1999' WHERE ParentObjectId = ? AND IsPrimaryId = 1"), {alice}); },
+        {"its extension", "UPDATE DtmfAccessId SET DtmfAccessId = '1999' WHERE ParentObjectId = ? AND IsPrimaryId = 1",
          "UPDATE DtmfAccessId SET DtmfAccessId = '1001' WHERE ParentObjectId = ? AND IsPrimaryId = 1", stays},
-        {"it is removed", [&] { removeOnSource(QStringLiteral("asmith")); }, nullptr, gone},
+        {"it is removed", nullptr, nullptr, gone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         run.failedObjects.clear();
         prepare(QStringLiteral("asmith"));
         const QStringList destinationBefore = digestOf(destination, talvo2);
-        c.change();
+        if (c.change != nullptr)
+            source.execute(QLatin1String(c.change), {alice});
+        else
+            removeOnSource(QStringLiteral("asmith"));
         const QStringList sourceChanged = digestOf(source, talvo1);
 
         EXPECT_TRUE(moveOne().reachedEnd);
