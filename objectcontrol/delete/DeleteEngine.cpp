@@ -80,7 +80,7 @@ private:
             return m_failure;
         m_routingRules = routingRulesTo(m_context, m_conn);
         if (succeeded(deleteActualObject(m_context, m_conn, m_directorySync)) && m_withinRemoval)
-            m_routine.step(m_withinRemoval);
+            succeeded(runStep(m_routine, {}, [this](StepResult&) { m_withinRemoval(); }));
         return m_failure;
     }
 

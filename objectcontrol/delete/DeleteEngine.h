@@ -47,7 +47,7 @@ struct DeleteOutcome {
 //
 // withinRemoval, when given, runs in the server's transaction once the object is removed,
 // so that what it writes on the source connection is committed with the removal or not
-// at all; its failure is logged and does not keep the removal back.
+// at all: a failure it raises is logged and fails the delete, its description the why.
 //
 // Afterwards the context holds the object's "Changed Items", "ActionEndTime" and
 // "DirectorySyncTicket_Delete", after a failure "DeleteFailure" and after a warning

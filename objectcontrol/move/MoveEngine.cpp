@@ -7,6 +7,7 @@
 #include "objectcontrol/move/MoveSupport.h"
 #include "objectcontrol/move/RecordedFileCopy.h"
 #include "objectcontrol/move/SettingsCopy.h"
+#include "objectcontrol/move/SourceSubscriber.h"
 #include "objectcontrol/move/SubscriberCreation.h"
 #include "objectcontrol/wizard/WizardRun.h"
 #include "platform/Clock.h"
@@ -28,18 +29,21 @@ constexpr int subscriberWord = 1141;
 constexpr int creatingOn = 1200;
 constexpr int deletingFrom = 1201;
 constexpr int movedFrom = 1202;
-constexpr int notMoved = 1300;
+constexpr int notMovedStaysOnSource = 1300;
+constexpr int notMovedGoneFromSource = 1307;
+constexpr int notMoved = 1308;
 constexpr int notCreatedOn = 1301;
 constexpr int stepsIncomplete = 1302;
 constexpr int keptBySource = 1303;
 constexpr int notTakenBack = 1304;
 constexpr int sourceUnknown = 1305;
-constexpr int globalRowNotWritten = 1315;
+constexpr int leftSourceDuringMove = 1309;
+constexpr int changedSinceWizardOpened = 1322;
+constexpr int sourceNotReadBefore = 1323;
+constexpr int globalRowNotWritten = 1325;
 constexpr int syncIncomplete = 1306;
 constexpr int directoryNotLedBack = 1330;
 constexpr int syncNotRequested = 1331;
-
-enum class SourceHolds { Yes, No, Unknown };
 
 // Calls the function with each key that the move of one object fills in.
 template <typename Function> void forEachObjectKey(Function&& function)
@@ -52,7 +56,6 @@ template <typename Function> void forEachObjectKey(Function&& function)
     function(K::Changed_Items);
     function(K::MoveFailure);
     function(K::DirectorySyncProblem);
-    function(K::SourceGlobalRowProblem);
 }
 
 // What one object of a run leaves behind from the object before.
@@ -86,12 +89,24 @@ public:
         const QString source = m_context.value(K::SourceSystem);
         const QString destination = m_context.value(K::DestinationSystem);
         m_progress.updateStatus(myLoadString(creatingOn) + destination, false, maximumProgress);
+        // Moved with what the wizard read, a change made on the source since would be lost.
+        switch (readSourceSubscriber(m_run)) {
+        case SourceSubscriberState::AsRead:
+            break;
+        case SourceSubscriberState::Changed:
+        case SourceSubscriberState::Gone:
+            return fail(myLoadString(changedSinceWizardOpened).arg(destination));
+        case SourceSubscriberState::Unreadable:
+            return fail(myLoadString(sourceNotReadBefore).arg(source, destination));
+        }
         const CreatedSubscriber created = createSubscriber(m_run);
         if (!created.replaced)
             return fail(myLoadString(notCreatedOn) + destination
                         + (created.failure.isEmpty() ? QString() : QStringLiteral(": ") + created.failure));
         const ReplacedGlobalRows& replaced = *created.replaced;
 
+        // Whichever way the move ends, the recordings it replaced on the destination go
+        // with this, unless it is taken back.
         RecordedFileCopy recordings(m_run);
         // The recordings go to the rows that the settings copy made.
         QStringList incomplete = copySubscriberData(m_run, m_progress);
@@ -101,30 +116,31 @@ public:
                             myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
-        bool globalRowWritten = false;
-        const std::optional<QString> removalFailure =
-            removeFromSource([&] { globalRowWritten = recreateGlobalSubscriber(m_run); });
+        const std::optional<QString> removalFailure = removeFromSource([&] { writeSourceGlobalRow(); });
         // The source committed the removal: from here on the subscriber is moved,
         // whatever follows.
         const bool removalCommitted = removalFailure && removalFailure->isEmpty();
-        switch (sourceHoldsSubscriber()) {
-        case SourceHolds::Yes: {
-            const QString why = removalFailure.value_or(QString());
+        const bool removalRefused = removalFailure && !removalFailure->isEmpty();
+        // Read back rather than taken from the removal's answer: a subscriber is taken
+        // back off the destination only while the source surely still holds it, or
+        // surely lost it to someone else.
+        switch (readSourceSubscriber(m_run)) {
+        case SourceSubscriberState::AsRead:
+        case SourceSubscriberState::Changed:
             return takeBack(replaced, recordings,
                             myLoadString(keptBySource) + source
-                                + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
-        }
-        case SourceHolds::Unknown:
+                                + (removalRefused ? QStringLiteral(": ") + *removalFailure : QString()));
+        case SourceSubscriberState::Gone:
+            // The removal found nothing to remove: the subscriber went elsewhere, not here.
+            if (removalRefused)
+                return takeBack(replaced, recordings, myLoadString(leftSourceDuringMove).arg(source));
+            break;
+        case SourceSubscriberState::Unreadable:
             if (!removalCommitted)
                 return fail(myLoadString(sourceUnknown).arg(source, destination));
             break;
-        case SourceHolds::No:
-            break;
         }
 
-        recordings.settle();
-        if (!globalRowWritten)
-            warn(K::SourceGlobalRowProblem, myLoadString(globalRowNotWritten).arg(source));
         waitForDirectorySync(destination);
         m_progress.updateStatus(myLoadString(subscriberWord) + QLatin1Char(' ') + m_context.value(K::Alias)
                                     + myLoadString(movedFrom) + source + myLoadString(toWord) + destination,
@@ -144,21 +160,14 @@ private:
         return failure;
     }
 
-    // Read back rather than taken from the removal's answer: a subscriber is taken back
-    // off the destination only while the source surely still holds it.
-    SourceHolds sourceHoldsSubscriber()
+    // Inside the source's removal: a refusal is raised, so that the source keeps the
+    // subscriber rather than lose track of it.
+    void writeSourceGlobalRow()
     {
-        Routine routine(moveTag("sourceHoldsSubscriber"), ErrorForm::Unbounded, Tracing::Untraced);
-        SourceHolds holds = SourceHolds::Unknown;
-        routine.run([&] {
-            routine.step([&] {
-                const db::Recordset row = m_run.sourceConnection.execute(
-                    QStringLiteral("SELECT SubscriberObjectId FROM vw_Subscriber WHERE SubscriberObjectId = ?"),
-                    {m_context.value(K::ObjectId)});
-                holds = row.eof() ? SourceHolds::No : SourceHolds::Yes;
-            });
-        });
-        return holds;
+        FailureRecorder refusal;
+        if (!recreateGlobalSubscriber(m_run))
+            raiseFailure(unspecifiedFailureNumber,
+                         myLoadString(globalRowNotWritten) + refusal.failures().value(0));
     }
 
     void waitForDirectorySync(const QString& destination)
@@ -181,26 +190,39 @@ private:
     }
 
     // Leaves the destination as it was before the subscriber was made there, and the
-    // directory leading to the source's subscriber.
+    // directory leading to the source's subscriber, where the source holds it.
     bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
     {
+        const QString source = m_context.value(K::SourceSystem);
         const QString destination = m_context.value(K::DestinationSystem);
-        recordings.takeBack();
-        if (!removeCreatedSubscriber(m_run, replaced))
-            return fail(reason + QStringLiteral("  ") + myLoadString(notTakenBack).arg(destination));
-        if (!m_context.holds(K::DirectorySyncTicket_CopySubscriberEntries))
-            return fail(reason);
-        const std::optional<DirSyncOutcome> outcome = synchroniseSourceSubscriber(m_run);
-        const QString problem = outcome ? syncProblem(*outcome) : myLoadString(syncNotRequested);
-        if (problem.isEmpty())
-            return fail(reason);
-        return fail(reason + QStringLiteral("  ")
-                    + myLoadString(directoryNotLedBack).arg(destination, m_context.value(K::SourceSystem)) + problem);
+        QStringList told{reason};
+        told += recordings.takeBack();
+        const bool removed = removeCreatedSubscriber(m_run, replaced);
+        if (!removed)
+            told.append(myLoadString(notTakenBack).arg(destination));
+        const SourceSubscriberState sourceNow = readSourceSubscriber(m_run);
+        if (removed && sourceHoldsSubscriber(sourceNow)
+            && m_context.holds(K::DirectorySyncTicket_CopySubscriberEntries)) {
+            const std::optional<DirSyncOutcome> outcome = synchroniseSourceSubscriber(m_run);
+            const QString problem = outcome ? syncProblem(*outcome) : myLoadString(syncNotRequested);
+            if (!problem.isEmpty())
+                told.append(myLoadString(directoryNotLedBack).arg(destination, source) + problem);
+        }
+        return fail(told.join(QStringLiteral("  ")), sourceNow);
     }
 
-    bool fail(const QString& reason)
+    bool fail(const QString& reason) { return fail(reason, readSourceSubscriber(m_run)); }
+
+    // The failure says what became of the subscriber on the source as the source shows
+    // it now.
+    bool fail(const QString& reason, SourceSubscriberState sourceNow)
     {
-        const QString failure = myLoadString(notMoved) + reason;
+        int heading = notMoved;
+        if (sourceHoldsSubscriber(sourceNow))
+            heading = notMovedStaysOnSource;
+        else if (sourceNow == SourceSubscriberState::Gone)
+            heading = notMovedGoneFromSource;
+        const QString failure = myLoadString(heading) + reason;
         m_context.set(K::MoveFailure, failure);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + failure, LogLevel::Error, moveTag("moveObject"));
         m_run.noteFailure(m_index, failure);

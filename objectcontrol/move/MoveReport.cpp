@@ -37,8 +37,6 @@ std::shared_ptr<xml::XmlDocument> generateMoveObjectReportData(const WizardRun& 
             routine.step([&] { root.setAttribute(QStringLiteral("Notes"), myLoadString(dualSwitchWarning)); });
         if (context.holds(K::DirectorySyncProblem))
             root.setAttribute(QStringLiteral("DirectorySync"), context.value(K::DirectorySyncProblem));
-        if (context.holds(K::SourceGlobalRowProblem))
-            root.setAttribute(QStringLiteral("SourceGlobalRow"), context.value(K::SourceGlobalRowProblem));
         routine.step([&] { report.appendObject(objectLink(context)); });
         routine.step([&] { report.appendWizardData(); });
         routine.step([&] { report.appendChanges(); });

@@ -182,7 +182,7 @@ void RecordedFileCopy::copyStream(const QString& streamPath)
     if (!QDir().mkpath(QFileInfo(to).absolutePath()))
         raiseFailure(unspecifiedFailureNumber,
                      QStringLiteral("Path not found: ") + sharedPath(destination, streamPath));
-    if (!m_writes.copy(from, to))
+    if (!m_writes.copy(from, to, sharedPath(destination, streamPath)))
         raiseFailure(unspecifiedFailureNumber,
                      QStringLiteral("Permission denied: ") + sharedPath(destination, streamPath));
 }

@@ -26,10 +26,10 @@ public:
     // destination, each with what failed; empty when all did.
     QStringList copyAllStreams(ProgressReporter& progress);
 
-    // A move taken back: the destination's share as it was before the copy.
-    void takeBack() { m_writes.takeBack(); }
-    // The move is whole: the recordings the copy replaced on the destination go.
-    void settle() { m_writes.settle(); }
+    // A move taken back: the destination's share as it was before the copy. What could
+    // not be put back, each naming the recording; empty when the share is as it was.
+    // Otherwise, once the move is over, the recordings the copy replaced go.
+    QStringList takeBack() { return m_writes.takeBack(); }
 
 private:
     // The recording of the source's row of the key onto the destination's row of the

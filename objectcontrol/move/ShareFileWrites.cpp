@@ -1,5 +1,7 @@
 #include "objectcontrol/move/ShareFileWrites.h"
 
+#include "common/error/ErrorHandler.h"
+#include "common/localize/Localize.h"
 #include "common/log/classLog.h"
 #include "objectcontrol/move/MoveSupport.h"
 
@@ -16,6 +18,7 @@ namespace talvo::objectcontrol {
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
+constexpr int recordingNotPutBack = 1324;
 
 std::filesystem::path nativePath(const QString& path)
 {
@@ -57,10 +60,18 @@ void logWarning(const QString& text, const char* routine)
 
 } // namespace
 
-bool ShareFileWrites::copy(const QString& from, const QString& to)
+ShareFileWrites::~ShareFileWrites()
+{
+    for (const Written& written : std::as_const(m_written))
+        if (!written.keptAside.isEmpty() && !QFile::remove(written.keptAside))
+            logWarning(QStringLiteral("The replaced file kept as %1 could not be removed.").arg(written.keptAside),
+                       "settleFiles");
+}
+
+bool ShareFileWrites::copy(const QString& from, const QString& to, const QString& shownAs)
 {
     const bool first = !writtenBefore(to);
-    Written written{to, {}};
+    Written written{to, shownAs, {}};
     if (first && QFileInfo::exists(to)) {
         written.keptAside = keepAside(to);
         if (written.keptAside.isEmpty())
@@ -82,32 +93,32 @@ bool ShareFileWrites::writtenBefore(const QString& file) const
                        [&](const Written& written) { return written.file == file; });
 }
 
-void ShareFileWrites::takeBack()
+QStringList ShareFileWrites::takeBack()
 {
-    for (const Written& written : std::as_const(m_written)) {
-        if (written.keptAside.isEmpty()) {
-            if (!QFile::remove(written.file))
-                logWarning(QStringLiteral("The copied file %1 could not be removed.").arg(written.file),
-                           "takeBackFiles");
-            continue;
+    Routine routine(moveTag("takeBackFiles"), ErrorForm::Unbounded, Tracing::Untraced);
+    FailureRecorder notPutBack;
+    routine.run([&] {
+        for (const Written& written : std::as_const(m_written)) {
+            if (written.keptAside.isEmpty()) {
+                if (!QFile::remove(written.file))
+                    logWarning(QStringLiteral("The copied file %1 could not be removed.").arg(written.file),
+                               "takeBackFiles");
+                continue;
+            }
+            routine.step([&] {
+                std::error_code failure;
+                std::filesystem::rename(nativePath(written.keptAside), nativePath(written.file), failure);
+                // The earlier file stays where it is kept, for the administrator to put back.
+                if (failure)
+                    raiseFailure(unspecifiedFailureNumber,
+                                 myLoadString(recordingNotPutBack)
+                                     .arg(written.shownAs, QString::fromStdString(failure.message()),
+                                          QFileInfo(written.keptAside).fileName()));
+            });
         }
-        std::error_code failure;
-        std::filesystem::rename(nativePath(written.keptAside), nativePath(written.file), failure);
-        if (failure)
-            logWarning(QStringLiteral("The replaced file %1 could not be put back from %2: %3")
-                           .arg(written.file, written.keptAside, QString::fromStdString(failure.message())),
-                       "takeBackFiles");
-    }
+    });
     m_written.clear();
-}
-
-void ShareFileWrites::settle()
-{
-    for (const Written& written : std::as_const(m_written))
-        if (!written.keptAside.isEmpty() && !QFile::remove(written.keptAside))
-            logWarning(QStringLiteral("The replaced file kept as %1 could not be removed.").arg(written.keptAside),
-                       "settleFiles");
-    m_written.clear();
+    return notPutBack.failures();
 }
 
 } // namespace talvo::objectcontrol

@@ -244,9 +244,9 @@ bool recreateGlobalSubscriber(WizardRun& run)
             run.sourceConnection.execute(
                 QStringLiteral("INSERT INTO GlobalSubscriber (Alias, DirectoryId, DisplayName, FirstName, LastName, "
                                "IsSubscriber, SubscriberType) VALUES (?, ?, ?, ?, ?, 1, ?)"),
-                {context.value(K::Alias), context.value(K::SubscriberDirectoryId), context.value(K::ObjectName),
-                 textOrEmpty(context.value(K::SubscriberFirstName)), textOrEmpty(context.value(K::SubscriberLastName)),
-                 context.value(K::SubscriberType)});
+                {textOrEmpty(context.value(K::Alias)), textOrEmpty(context.value(K::SubscriberDirectoryId)),
+                 textOrEmpty(context.value(K::ObjectName)), textOrEmpty(context.value(K::SubscriberFirstName)),
+                 textOrEmpty(context.value(K::SubscriberLastName)), context.value(K::SubscriberType)});
         });
     });
     return inserted;

@@ -50,8 +50,9 @@ bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced)
 std::optional<DirSyncOutcome> synchroniseSourceSubscriber(WizardRun& run);
 
 // The source's directory-wide row of the moved subscriber, once it is gone from the
-// source: its alias, directory id, names and type. False, the failure logged, when the
-// source refused it.
+// source: its alias, directory id, names and type, a Null text as the empty text (the
+// type is a number the wizard read). False, the failure logged, when the source refused
+// it.
 bool recreateGlobalSubscriber(WizardRun& run);
 
 } // namespace talvo::objectcontrol

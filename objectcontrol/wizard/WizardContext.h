@@ -130,8 +130,6 @@ public:
     // source's synchronisation of a delete, the destination's of a move), and why;
     // absent when it did.
     static inline const ContextKey<QString> DirectorySyncProblem{"DirectorySyncProblem"};
-    // Why the source has no directory-wide row for a moved subscriber; absent when it has.
-    static inline const ContextKey<QString> SourceGlobalRowProblem{"SourceGlobalRowProblem"};
 
     // The report of one object of a run over several, in its record.
     static inline const ContextKey<std::shared_ptr<xml::XmlDocument>> xmldocReport{"xmldocReport"};

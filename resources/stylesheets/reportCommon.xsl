@@ -60,7 +60,7 @@
           <td>
             <a href="#{generate-id()}"><xsl:value-of select="Object/@Name"/></a>
             <xsl:if test="@Failure"> (failed)</xsl:if>
-            <xsl:if test="@DirectorySync or @SourceGlobalRow"> (with a warning)</xsl:if>
+            <xsl:if test="@DirectorySync"> (with a warning)</xsl:if>
           </td>
           <td><xsl:value-of select="Object/@ObjectIdType"/></td>
           <td><xsl:value-of select="Object/@Alias"/></td>
@@ -85,9 +85,6 @@
       </xsl:if>
       <xsl:if test="@DirectorySync">
         <p class="note">Warning: <xsl:value-of select="@DirectorySync"/></p>
-      </xsl:if>
-      <xsl:if test="@SourceGlobalRow">
-        <p class="note">Warning: <xsl:value-of select="@SourceGlobalRow"/></p>
       </xsl:if>
       <xsl:if test="@Notes">
         <p class="note"><xsl:value-of select="@Notes"/></p>

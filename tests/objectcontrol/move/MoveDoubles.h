@@ -6,6 +6,7 @@
 #include "objectcontrol/wizard/FinishedPage.h"
 #include "objectcontrol/wizard/WizardRun.h"
 #include "objectcontrol/wizard/WizardStarts.h"
+#include "platform/Failure.h"
 #include "platform/database/Guid.h"
 #include "server/demo/DemoIds.h"
 #include "tests/objectcontrol/wizard/TestWizards.h"
@@ -34,7 +35,8 @@ public:
 
 // Stands in for the delete engine's source half of a move: removes the subscriber from
 // the source with the server's procedure, in one transaction with what the move writes
-// alongside, or keeps it, as the test says. beforeRemoval runs first, when set.
+// alongside (a failure of that keeps the subscriber), or keeps it, as the test says.
+// beforeRemoval runs first, when set.
 class SourceRemovalDouble {
 public:
     enum class Behaviour { Removes, Refuses, RemovesButComplains };
@@ -66,7 +68,12 @@ private:
         db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
         command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
         command.execute();
-        withinRemoval();
+        try {
+            withinRemoval();
+        } catch (const Failure& failure) {
+            run.sourceConnection.rollbackTrans();
+            return failure.description();
+        }
         run.sourceConnection.commitTrans();
         run.context.set(K::Changed_Items, ChangedItems());
         run.context.set(K::DirectorySyncTicket_Delete, db::newGuidText());
@@ -134,12 +141,16 @@ public:
     MoveWizardParts parts;
     // What the finished page summed up; empty until a move reached it.
     QString finishedSummary;
+    // Runs while the wizard stands at its progress page, before the move starts.
+    std::function<void()> beforeMove;
 
 private:
     void administer(WizardRun& move)
     {
         nextUntil(move, move.pages().stateCount() - 2);
         decideMoveToTalvo2(move.context);
+        if (beforeMove)
+            beforeMove();
         move.pages().currentPage().next();
         if (auto* finished = qobject_cast<FinishedPage*>(&move.pages().currentPage()))
             finishedSummary = finished->summary();

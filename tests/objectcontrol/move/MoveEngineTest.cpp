@@ -35,6 +35,52 @@ protected:
         return values;
     }
 
+    // What another administrator does: removes the subscriber from the source.
+    void removeOnSource(const QString& alias)
+    {
+        db::Command command = procedureCommand(source, QStringLiteral("sp_DeleteSubscriber"));
+        command.parameters()
+            .item(QStringLiteral("@SubscriberObjectId"))
+            .setValue(idOf(talvo1, ObjectKind::Subscriber, alias));
+        command.execute();
+    }
+
+    // The move with the delete engine's own removal from the source, after what happens
+    // to the source in the meantime.
+    void moveOneRemovingWithTheDeleteEngine(const std::function<void()>& meanwhile = {})
+    {
+        MoveEngine engine([&](WizardRun& move, ProgressReporter& reporter, const std::function<void()>& within) {
+            if (meanwhile)
+                meanwhile();
+            return moveWizardParts().removeFromSource(move, reporter, within);
+        });
+        setRoutingRuleWarningPresenter([](const RoutingRuleWarning&) {});
+        engine.processObject(run, progress);
+        setRoutingRuleWarningPresenter(std::nullopt);
+    }
+
+    // The copies of replaced recordings kept aside on the destination's share.
+    QStringList keptAsideOnDestination() const
+    {
+        QStringList kept;
+        QDirIterator files(shareOf(talvo2), {QStringLiteral("*.kept-*")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            kept.append(files.next());
+        return kept;
+    }
+
+    // An earlier file on the destination's share under the name of the subscriber's
+    // voice name, which the move replaces.
+    QString plantEarlierVoiceName(const QString& alias)
+    {
+        const QString voiceName =
+            valueOf(source, QStringLiteral("SELECT StreamPath FROM Subscriber WHERE Alias = ?"), {alias}).toString();
+        EXPECT_FALSE(voiceName.isEmpty());
+        const QString earlier = *streamFileLocalPath(talvo2, voiceName);
+        folder.write(QDir(folder.path()).relativeFilePath(earlier), "earlier");
+        return voiceName;
+    }
+
     QStringList streamPathsOnSource(const QString& alias)
     {
         const QString subscriber = idOf(talvo1, ObjectKind::Subscriber, alias);
@@ -489,24 +535,28 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
     changeWriter.reset();
 }
 
-// The subscriber is whole on the destination; the source's missing directory-wide row
-// is told in the report, not hidden in the log.
-TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowIsReported)
+// The source's directory-wide row is written in the removal's transaction: refused, it
+// keeps the removal back, and the move is taken back.
+TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowKeepsTheSubscriber)
 {
+    // The row of a subscriber of another server, as the move leaves it, has no home.
     server::SqliteDatabase(databaseFileOf(talvo1), server::SqliteDatabase::OpenMode::Existing)
         .executeScript(QStringLiteral("CREATE TRIGGER refuse_global BEFORE INSERT ON GlobalSubscriber "
-                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+                                      "WHEN NEW.HomeServer IS NULL BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     prepare(QStringLiteral("asmith"));
+    const QStringList sourceBefore = digestOf(source, talvo1);
+    const QStringList destinationBefore = digestOf(destination, talvo2);
 
-    ASSERT_TRUE(moveOne().reachedEnd);
+    moveOneRemovingWithTheDeleteEngine();
 
-    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 1);
-    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
-    const xml::XmlNode report = run.reportDocument->documentElement();
-    EXPECT_TRUE(report.attribute(QStringLiteral("Failure")).isEmpty());
-    EXPECT_EQ(report.attribute(QStringLiteral("SourceGlobalRow")),
-              QStringLiteral("The subscriber was moved, but its directory-wide row could not be written on TALVO1; "
-                             "see the log file for the reason."));
+    EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
+    EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+    const QString failure = run.context.value(K::MoveFailure);
+    EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: the "
+                                      "subscriber could not be removed from TALVO1: its directory-wide row could not "
+                                      "be written there: refused"));
+    EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
+    EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
 }
 
 // The source is lost right after its removal answered: whether the subscriber left it
@@ -520,27 +570,31 @@ TEST_F(MoveEngineTest, ARemovalTheSourceCommittedMovesTheSubscriberThoughItCanno
         SourceRemovalDouble::Behaviour behaviour;
         bool moved;
     } cases[] = {
-        {"asmith", SourceRemovalDouble::Behaviour::Removes, true},
-        {"dfox", SourceRemovalDouble::Behaviour::Refuses, false},
+        {"dfox", SourceRemovalDouble::Behaviour::Removes, true},
+        {"asmith", SourceRemovalDouble::Behaviour::Refuses, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alias);
         ASSERT_TRUE(openTalvoDB(run.sourceConnection, talvo1));
         run.failedObjects.clear();
         removal.behaviour = c.behaviour;
-        prepare(QLatin1String(c.alias));
+        const QString alias = QLatin1String(c.alias);
+        if (!c.moved)
+            plantEarlierVoiceName(alias);
+        prepare(alias);
 
         EXPECT_TRUE(moveOne().reachedEnd);
 
-        const QString alias = QLatin1String(c.alias);
         EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = ?"), {alias}), 1);
         EXPECT_EQ(run.failedObjects.isEmpty(), c.moved);
         EXPECT_EQ(run.context.holds(K::MoveFailure), !c.moved);
         if (!c.moved) {
-            EXPECT_TRUE(run.failedObjects.value(0).contains(
-                QStringLiteral("it cannot be told whether the subscriber left TALVO1; it now also stands on TALVO2.")))
-                << run.failedObjects.value(0).toStdString();
+            EXPECT_EQ(run.context.value(K::MoveFailure),
+                      QStringLiteral("The subscriber was not moved: it cannot be told whether the subscriber left "
+                                     "TALVO1; it now also stands on TALVO2.  Check both servers."));
         }
+        // The destination keeps what the move copied; what it replaced goes either way.
+        EXPECT_EQ(keptAsideOnDestination(), QStringList());
     }
 }
 
@@ -605,7 +659,8 @@ TEST_F(MoveEngineTest, ACancelTakesEffectBeforeTheNextSubscriberAndAnotherRunRes
 TEST_F(MoveEngineTest, TextsTheSourceHoldsAsNullArriveAsEmptyTexts)
 {
     const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
-    source.execute(QStringLiteral("UPDATE Subscriber SET FirstName = NULL, LastName = NULL WHERE Alias = 'asmith'"));
+    source.execute(QStringLiteral(
+        "UPDATE Subscriber SET FirstName = NULL, LastName = NULL, DisplayName = NULL WHERE Alias = 'asmith'"));
     source.execute(QStringLiteral("UPDATE PersonalDList SET DtmfAccessId = NULL, DtmfName = NULL WHERE ParentObjectId = ?"),
                    {alice});
     const int lists = countOf(source, QStringLiteral("PersonalDList WHERE ParentObjectId = ?"), {alice});
@@ -615,7 +670,7 @@ TEST_F(MoveEngineTest, TextsTheSourceHoldsAsNullArriveAsEmptyTexts)
     ASSERT_TRUE(moveOne().reachedEnd);
 
     EXPECT_EQ(countOf(source, QStringLiteral("GlobalSubscriber WHERE Alias = 'asmith' AND FirstName = '' "
-                                             "AND LastName = ''")),
+                                             "AND LastName = '' AND DisplayName = ''")),
               1);
     EXPECT_EQ(countOf(destination, QStringLiteral("PersonalDList WHERE ParentObjectId = ? AND DtmfAccessId = '' "
                                                   "AND DtmfName = ''"),
@@ -685,6 +740,113 @@ TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber
         const QString failure = run.context.value(K::MoveFailure);
         EXPECT_TRUE(failure.endsWith(QLatin1String(c.told))) << failure.toStdString();
     }
+}
+
+// The move is taken back, but the earlier recording that it replaced on the destination
+// cannot return to its name, which something else took meanwhile: the administrator
+// learns which recording it is and where its earlier file is kept.
+TEST_F(MoveEngineTest, ARecordingThatCannotBePutBackIsNamedInTheFailure)
+{
+    const QString voiceName = plantEarlierVoiceName(QStringLiteral("asmith"));
+    const QString earlier = *streamFileLocalPath(talvo2, voiceName);
+    removal.behaviour = SourceRemovalDouble::Behaviour::Refuses;
+    removal.beforeRemoval = [&](WizardRun&) {
+        ASSERT_TRUE(QFile::remove(earlier));
+        ASSERT_TRUE(QDir().mkpath(earlier + QStringLiteral("/taken")));
+    };
+    prepare(QStringLiteral("asmith"));
+
+    moveOne();
+
+    const QStringList kept = keptAsideOnDestination();
+    ASSERT_EQ(kept.size(), 1);
+    QFile earlierFile(kept.first());
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlierFile.readAll(), QByteArray("earlier"));
+    const QString failure = run.context.value(K::MoveFailure);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("The subscriber was not moved and stays on the source server as it "
+                                                  "was: the subscriber could not be removed from TALVO1: the source "
+                                                  "refused  The recording \\\\TALVO2\\Zidodo Files\\")
+                                   + voiceName + QStringLiteral(" that the move replaced could not be put back (")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(QStringLiteral("); its earlier file is kept beside it as ")
+                                 + QFileInfo(kept.first()).fileName() + QLatin1Char('.')))
+        << failure.toStdString();
+    // On the finished page and in the report.
+    EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
+    EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
+}
+
+// Another administrator changes the subscriber on the source while the wizard stands
+// open: moved with what the wizard read, the change would be lost. It is not moved, and
+// nothing is made for it on the destination.
+TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMoved)
+{
+    const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
+    const QString stays = QStringLiteral("The subscriber was not moved and stays on the source server as it was: ");
+    const QString gone = QStringLiteral("The subscriber was not moved and is no longer on the source server: ");
+    // Each change is undone; the last one, a removal, cannot be.
+    const struct {
+        const char* name;
+        const char* change;
+        const char* undo;
+        const QString& heading;
+    } cases[] = {
+        {"its alias", "UPDATE Subscriber SET Alias = 'asmith2' WHERE SubscriberObjectId = ?",
+         "UPDATE Subscriber SET Alias = 'asmith' WHERE SubscriberObjectId = ?", stays},
+        {"its first name", "UPDATE Subscriber SET FirstName = 'Alicia' WHERE SubscriberObjectId = ?",
+         "UPDATE Subscriber SET FirstName = 'Alice' WHERE SubscriberObjectId = ?", stays},
+        {"its last name", "UPDATE Subscriber SET LastName = NULL WHERE SubscriberObjectId = ?",
+         "UPDATE Subscriber SET LastName = 'Smith' WHERE SubscriberObjectId = ?", stays},
+        {"its display name", "UPDATE Subscriber SET DisplayName = 'Alicia Smith' WHERE SubscriberObjectId = ?",
+         "UPDATE Subscriber SET DisplayName = 'Alice Smith' WHERE SubscriberObjectId = ?", stays},
+        {"its extension", "UPDATE DtmfAccessId SET DtmfAccessId = '1999' WHERE ParentObjectId = ? AND IsPrimaryId = 1",
+         "UPDATE DtmfAccessId SET DtmfAccessId = '1001' WHERE ParentObjectId = ? AND IsPrimaryId = 1", stays},
+        {"it is removed", nullptr, nullptr, gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.failedObjects.clear();
+        prepare(QStringLiteral("asmith"));
+        const QStringList destinationBefore = digestOf(destination, talvo2);
+        if (c.change != nullptr)
+            source.execute(QLatin1String(c.change), {alice});
+        else
+            removeOnSource(QStringLiteral("asmith"));
+        const QStringList sourceChanged = digestOf(source, talvo1);
+
+        EXPECT_TRUE(moveOne().reachedEnd);
+
+        EXPECT_EQ(run.context.value(K::MoveFailure),
+                  c.heading + QStringLiteral("it changed on the source since the wizard opened; nothing was made on "
+                                             "TALVO2."));
+        EXPECT_EQ(run.failedObjects.size(), 1);
+        EXPECT_EQ(removal.calls, 0);
+        EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+        EXPECT_EQ(digestOf(source, talvo1), sourceChanged);
+        if (c.undo != nullptr)
+            source.execute(QLatin1String(c.undo), {alice});
+    }
+}
+
+// Another administrator removes the subscriber from the source while the move copies
+// it: the move's own removal finds nothing to remove, and a subscriber that went nowhere
+// through this move is not moved.
+TEST_F(MoveEngineTest, ASubscriberThatLeftTheSourceDuringTheMoveIsTakenBackOffTheDestination)
+{
+    prepare(QStringLiteral("asmith"));
+    const QStringList destinationBefore = digestOf(destination, talvo2);
+
+    moveOneRemovingWithTheDeleteEngine([&] { removeOnSource(QStringLiteral("asmith")); });
+
+    EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    const QString failure = run.context.value(K::MoveFailure);
+    EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and is no longer on the source server: it left "
+                                      "TALVO1 during the move, removed there by another administrator or by the "
+                                      "server."));
+    EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
+    EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
 }
 
 } // namespace

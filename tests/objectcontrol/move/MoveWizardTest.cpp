@@ -129,6 +129,25 @@ TEST_F(MoveWizardTest, TheStartReadsWhatTheMoveNeedsOfEachSubscriber)
     }
 }
 
+// Another administrator renames the subscriber while the wizard waits at its last page.
+TEST_F(MoveWizardTest, ASubscriberChangedWhileTheWizardStoodOpenStaysAndTheFinishedPageSaysWhy)
+{
+    wizard.beforeMove = [&] {
+        source.execute(QStringLiteral("UPDATE Subscriber SET DisplayName = 'Alicia Smith' WHERE Alias = 'asmith'"));
+    };
+
+    EXPECT_EQ(moveSubscriber("asmith"), QVariant());
+
+    EXPECT_EQ(control.FailedCount(), 1);
+    const QString why = QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
+                                       "changed on the source since the wizard opened; nothing was made on TALVO2.");
+    EXPECT_TRUE(wizard.finishedSummary.contains(QStringLiteral("Not processed: Alice Smith (asmith): ") + why))
+        << wizard.finishedSummary.toStdString();
+    EXPECT_TRUE(control.getFormattedReport().toString().contains(QStringLiteral("Failed: ") + why));
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE DisplayName = 'Alicia Smith'")), 1);
+}
+
 // The second of three subscribers cannot go: TALVO2 already has its extension.
 TEST_F(MoveWizardTest, ASelectionMovesAllButTheSubscriberThatFailedAndTheHostLearnsOfIt)
 {
