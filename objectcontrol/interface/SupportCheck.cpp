@@ -4,12 +4,11 @@
 #include "common/version/TalvoVersion.h"
 #include "objectcontrol/interface/StreamFilePaths.h"
 #include "objectcontrol/interface/mdlTVCDatabase.h"
+#include "platform/FreshFile.h"
 #include "platform/ServerShares.h"
 #include "platform/database/Connection.h"
 #include "platform/database/Recordset.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <limits>
@@ -40,24 +39,25 @@ QString actionText(enumWizardActions action)
     return {};
 }
 
-// Writes and removes a file on the share; false when that is refused.
+// Writes and removes a file on the share; false when that is refused. What the share
+// holds under the file's name, a link planted there included, is replaced, never
+// written through.
 bool shareTakesFiles(const QString& path)
 {
-    const std::optional<QString> folder = platform::ServerShares::localPath(path);
-    if (!folder)
-        return false;
     const QString testFile = path + QStringLiteral("\\") + testFileName;
     logLine(QStringLiteral("Checking destination system to see if ") + testFile + QStringLiteral(" can be created."),
             LogLevel::Info);
-    QFile file(QDir(*folder).filePath(testFileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    const std::optional<QString> folder = platform::ServerShares::localPath(path);
+    if (!folder)
+        return false;
+    std::optional<platform::FreshFile> file = platform::FreshFile::create(*folder, testFileName);
+    if (!file)
         return false;
     logLine(QStringLiteral("Created ") + testFile + QStringLiteral(", writing to file now"), LogLevel::Info);
-    const bool written = file.write("Testing, Testing, Testing.\n") > 0;
-    file.close();
+    const bool written = file->write(QByteArrayLiteral("Testing, Testing, Testing.\n"));
+    const bool closed = file->close();
     logLine(QStringLiteral("Deleting ") + testFile, LogLevel::Info);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-    return file.remove() && written;
+    return file->remove() && written && closed;
 }
 
 struct ShareOutcome {

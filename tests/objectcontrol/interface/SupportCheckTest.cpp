@@ -5,6 +5,8 @@
 #include "tests/objectcontrol/ObjectControlFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace talvo::objectcontrol::test {
 namespace {
@@ -137,6 +139,50 @@ TEST_F(SupportCheckTest, SourceOfAMoveIsCheckedAsADelete)
     tSupportInformation question = moveFrom(talvo1);
     internalisSupported(question);
     EXPECT_EQ(question.nActionToPerform, actionDelete);
+}
+
+TEST_F(SupportCheckTest, WriteTestReplacesALinkPlantedOnTheShareAndNeverWritesThroughIt)
+{
+    const QString planted = QDir(shareOf(talvo2)).filePath(QStringLiteral("TESTWRITEACCESSFILE.TMP"));
+    const QByteArray kept = QByteArrayLiteral("kept as it was\n");
+    const struct {
+        const char* name;
+        const char* target; // outside the network, in the test's folder
+        bool exists;
+        QFileDevice::Permissions rights;
+    } cases[] = {
+        {"a read-only file", "read-only.txt", true, QFileDevice::ReadOwner | QFileDevice::ReadGroup},
+        {"a writable file", "writable.txt", true, QFileDevice::ReadOwner | QFileDevice::WriteOwner},
+        {"a file not made yet", "never made.txt", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = folder.filePath(QLatin1String(c.target));
+        if (c.exists) {
+            folder.write(QLatin1String(c.target), kept);
+            ASSERT_TRUE(QFile::setPermissions(target, c.rights));
+        }
+        ASSERT_TRUE(QFile::link(target, planted));
+        const QFileDevice::Permissions rightsBefore = QFile::permissions(target);
+
+        tSupportInformation question = moveTo(talvo2);
+        EXPECT_EQ(internalisSupported(question, talvo1), errorNone);
+
+        // The share's entry went with the test; what the link led to is as it was.
+        EXPECT_FALSE(QFileInfo(planted).exists() || QFileInfo(planted).isSymLink());
+        ASSERT_EQ(QFileInfo::exists(target), c.exists);
+        if (c.exists) {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), kept);
+            EXPECT_EQ(QFile::permissions(target), rightsBefore);
+        }
+    }
+    const QString testFile = QStringLiteral(R"(\\TALVO2\Zidodo Files\TESTWRITEACCESSFILE.TMP)");
+    const QString logged = newLogText();
+    for (const QString& line : {QStringLiteral("Checking destination system to see if %1 can be created."),
+                                QStringLiteral("Created %1, writing to file now"), QStringLiteral("Deleting %1")})
+        EXPECT_EQ(logged.count(line.arg(testFile)), std::size(cases)) << line.toStdString();
 }
 
 TEST_F(SupportCheckTest, VersionsAndProceduresCompareAsTheServersWriteThem)
