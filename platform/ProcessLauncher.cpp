@@ -92,6 +92,18 @@ void collectEndLater(pid_t child)
     std::thread([child] { collectEnd(child, 0); }).detach();
 }
 
+ProcessLauncher::ProcessHandleOpener& installedHandleOpener()
+{
+    static ProcessLauncher::ProcessHandleOpener opener = nullptr;
+    return opener;
+}
+
+int openProcessHandle(pid_t process)
+{
+    const ProcessLauncher::ProcessHandleOpener opener = installedHandleOpener();
+    return opener ? opener(process) : static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
+}
+
 // Looks once whether the process behind the handle has ended: above 0 when it has, 0
 // while it runs, below 0 when the handle cannot be read.
 int endedNow(int processHandle)
@@ -103,6 +115,61 @@ int endedNow(int processHandle)
     } while (ready < 0 && errno == EINTR);
     return ready;
 }
+
+// Whether the process has ended, asked by its id; none when no process has it. A child of
+// ours is looked at without collecting its end, which stays for whoever waits for it; any
+// other process counts as running while its id is taken.
+std::optional<bool> endedById(pid_t process)
+{
+    siginfo_t end{};
+    int answer = 0;
+    do {
+        answer = ::waitid(P_PID, static_cast<id_t>(process), &end, WEXITED | WNOHANG | WNOWAIT);
+    } while (answer < 0 && errno == EINTR);
+    if (answer == 0)
+        return end.si_pid == process;
+    if (::kill(process, 0) == 0 || errno == EPERM)
+        return false;
+    return std::nullopt;
+}
+
+enum class Seen { Running, Ended, Unreadable };
+
+// Watches one process for its end: through a handle on it where the system gives one,
+// else by asking about its id each time.
+class EndWatch {
+public:
+    explicit EndWatch(pid_t process) : m_process(process), m_handle(openProcessHandle(process))
+    {
+        m_found = m_handle >= 0 || (errno != ESRCH && endedById(process).has_value());
+    }
+    ~EndWatch()
+    {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    EndWatch(const EndWatch&) = delete;
+    EndWatch& operator=(const EndWatch&) = delete;
+
+    // False when there was no such process to watch.
+    bool found() const { return m_found; }
+
+    Seen look() const
+    {
+        if (m_handle >= 0) {
+            const int ended = endedNow(m_handle);
+            return ended > 0 ? Seen::Ended : ended == 0 ? Seen::Running : Seen::Unreadable;
+        }
+        // An id no longer taken belonged to the process found at the start.
+        const std::optional<bool> ended = endedById(m_process);
+        return !ended || *ended ? Seen::Ended : Seen::Running;
+    }
+
+private:
+    pid_t m_process;
+    int m_handle;
+    bool m_found = false;
+};
 
 } // namespace
 
@@ -141,18 +208,20 @@ bool ProcessLauncher::waitForProcess(qint64 processId, int boundMilliseconds)
 {
     if (processId <= 0 || processId > std::numeric_limits<pid_t>::max())
         return false;
-    // A handle on the process that becomes readable when it ends, whoever its parent is
-    // (Linux 5.3 and later).
-    const int processHandle = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0));
-    if (processHandle < 0)
+    const EndWatch watch(static_cast<pid_t>(processId));
+    if (!watch.found())
         return false;
     Clock& clock = Clock::instance();
     const QDateTime deadline = clock.now().addMSecs(boundMilliseconds);
-    int ended = 0;
-    while ((ended = endedNow(processHandle)) == 0 && clock.now() < deadline)
+    Seen seen = Seen::Running;
+    while ((seen = watch.look()) == Seen::Running && clock.now() < deadline)
         clock.sleep(pollMilliseconds);
-    ::close(processHandle);
-    return ended >= 0;
+    return seen != Seen::Unreadable;
+}
+
+void ProcessLauncher::installProcessHandleOpener(ProcessHandleOpener opener)
+{
+    installedHandleOpener() = opener;
 }
 
 } // namespace talvo::platform

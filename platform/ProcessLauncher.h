@@ -35,6 +35,15 @@ public:
     // that id to end. False at once when there is no such process to wait for (an id of 0
     // among them); true when it ended or the time ran out.
     static bool waitForProcess(qint64 processId, int boundMilliseconds);
+
+    // Opens a handle on the process that becomes readable when it ends (pidfd_open): the
+    // handle, or -1 with errno set. Where the system refuses one (ENOSYS on an older
+    // kernel, EPERM under a container's system-call filter) the wait asks about the
+    // process by its id instead.
+    using ProcessHandleOpener = int (*)(qint64 processId);
+    // Installs an opener in place of the system's, so that tests can refuse handles;
+    // nullptr puts the system's back.
+    static void installProcessHandleOpener(ProcessHandleOpener opener);
 };
 
 } // namespace talvo::platform

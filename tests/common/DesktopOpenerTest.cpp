@@ -1,6 +1,7 @@
 #include "platform/DesktopOpener.h"
 
 #include "tests/support/FakeClock.h"
+#include "tests/support/RefusedProcessHandles.h"
 #include "tests/support/TestFolder.h"
 
 #include <QFile>
@@ -140,6 +141,18 @@ TEST_F(DesktopOpenerTest, APageTheOpenerRefusesGoesToTheBrowserTheDesktopNames)
 
         EXPECT_EQ(platform::DesktopOpener::openTarget(c.target), c.opened);
         EXPECT_EQ(takeAsked(), c.asked);
+    }
+}
+
+TEST_F(DesktopOpenerTest, WithoutProcessHandlesTheOpenersAnswerIsStillWaitedFor)
+{
+    const test::RefusedProcessHandles refused(ENOSYS);
+    const QString report = folder.write(QStringLiteral("LOGS/import.LOG"), "log");
+    for (const auto& [exitCode, opened] : {std::pair{0, true}, std::pair{3, false}}) {
+        SCOPED_TRACE(exitCode);
+        install(QStringLiteral("xdg-open"), exitCode);
+        EXPECT_EQ(platform::DesktopOpener::openTarget(report), opened);
+        EXPECT_EQ(takeAsked(), QStringList{QStringLiteral("xdg-open ") + report});
     }
 }
 
