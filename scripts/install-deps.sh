@@ -12,7 +12,7 @@ packages=(
   libkrb5-dev krb5-user krb5-kdc krb5-admin-server
   libsqlite3-dev sqlite3
   unixodbc-dev tdsodbc libsqliteodbc
-  python3 xauth
+  python3 xauth xdg-utils
 )
 
 missing=()

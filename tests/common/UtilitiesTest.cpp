@@ -283,8 +283,13 @@ TEST(ChangePriorityDeathTest, RunsTheProcessBelowNormal)
     // In a child process, so that the tests after this one keep their priority.
     EXPECT_EXIT(
         {
+            const int before = getpriority(PRIO_PROCESS, 0);
             const bool changed = ChangePriority(BELOW_NORMAL_PRIORITY_CLASS);
-            std::_Exit(changed && getpriority(PRIO_PROCESS, 0) == 5 ? 0 : 1);
+            const int after = getpriority(PRIO_PROCESS, 0);
+            // A process niced above 5 may lack the right to come back up: then the change
+            // is refused, says so and leaves the priority as it was.
+            const bool held = changed ? after == 5 : before > 5 && after == before;
+            std::_Exit(held ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
