@@ -24,9 +24,13 @@ QDateTime now()
 
 TidemarkLog::Settings TidemarkLog::Settings::forThisProgram()
 {
-    return {Module::folder(), Module::name(), Module::versionText(), [](const QString& line) {
-                std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-            }};
+    Settings settings{Module::folder(), Module::name(), Module::versionText(), {}};
+    // Standard error stands in for the debugger output, which only a debugger reads.
+    if (logtext::underDebugger())
+        settings.debugOutput = [](const QString& line) {
+            std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        };
+    return settings;
 }
 
 TidemarkLog::TidemarkLog(Settings settings) : m_settings(std::move(settings)), m_oLogStream(m_settings.programName)

@@ -25,7 +25,8 @@ public:
         QString versionText; // major.minor.revision
         DebugOutput debugOutput;
 
-        // The running program's, with standard error as the debugger output.
+        // The running program's, with standard error as the debugger output while a
+        // debugger is attached, and none otherwise.
         static Settings forThisProgram();
     };
 

@@ -45,8 +45,12 @@ protected:
         process.setProcessEnvironment(environment);
         process.start(tidemark(), arguments);
         process.waitForFinished(-1);
+        standardError = process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
+
+    // What the last run wrote to its standard error.
+    QByteArray standardError;
 
     // The run's log with its times, version and start masked, line by line.
     QStringList maskedLog() const
@@ -80,6 +84,8 @@ TEST_F(TidemarkProgramTest, AHiddenRunSynchronisesTheServerOnThisComputerAndLogs
     EXPECT_EQ(runTidemark({QStringLiteral("/hidden"), QStringLiteral("/lists")}), 0);
     EXPECT_EQ(readTicket(ticket).rows.value(0).value(1), QVariant(0));
     EXPECT_EQ(maskedLog(), fixtureLines(QStringLiteral("tidemark-hidden-lists.LOG")));
+    // No debugger is attached to read the copy of the lines.
+    EXPECT_EQ(standardError, QByteArray());
 }
 
 TEST_F(TidemarkProgramTest, AWindowedRunEndsAtOnceAfterItsSynchronisation)
@@ -97,6 +103,7 @@ TEST_F(TidemarkProgramTest, OnAWorkstationNothingRunsAndTheLogSaysWhy)
     EXPECT_EQ(runTidemark({QStringLiteral("-hidden"), QStringLiteral("-lists")}), 0);
     EXPECT_TRUE(readTicket(ticket).rows.value(0).value(1).isNull());
     EXPECT_EQ(maskedLog(), fixtureLines(QStringLiteral("tidemark-workstation.LOG")));
+    EXPECT_EQ(standardError, QByteArray());
 }
 
 } // namespace
