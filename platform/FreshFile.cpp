@@ -41,10 +41,14 @@ std::optional<FreshFile> FreshFile::create(const QString& folder, const QString&
     ::unlinkat(folderHandle, encodedName.constData(), 0);
     const int fileHandle = ::openat(folderHandle, encodedName.constData(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fileHandle < 0) {
+        closeOnce(folderHandle);
+        return std::nullopt;
+    }
     struct stat made {};
-    if (fileHandle < 0 || ::fstat(fileHandle, &made) != 0) {
-        if (fileHandle >= 0)
-            closeOnce(fileHandle);
+    if (::fstat(fileHandle, &made) != 0) {
+        closeOnce(fileHandle);
+        ::unlinkat(folderHandle, encodedName.constData(), 0);
         closeOnce(folderHandle);
         return std::nullopt;
     }
