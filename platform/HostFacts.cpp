@@ -44,7 +44,7 @@ QString domainPartOf(const QString& name)
     return dot >= 0 ? name.mid(dot + 1) : QString();
 }
 
-QString dnsDomain(const QString& hostName)
+QString dnsDomainOf(const QString& hostName)
 {
     const QString domain = domainPartOf(fullyQualifiedName(hostName));
     return domain.isEmpty() ? QHostInfo::localDomainName() : domain;
@@ -98,7 +98,7 @@ void readWorkstation(HostFacts& facts)
     facts.computerName = hostName.section(QLatin1Char('.'), 0, 0);
     if (facts.computerName.isEmpty())
         return;
-    facts.domain = workstationDomain(dnsDomain(hostName));
+    facts.domain = workstationDomain(dnsDomainOf(hostName));
     facts.platformId = hostPlatformId;
     const QVersionNumber kernel = QVersionNumber::fromString(QSysInfo::kernelVersion());
     facts.verMajor = kernel.majorVersion();

@@ -38,8 +38,8 @@ public:
 
     // The mail-enabled users directly in the container, in pages of 10, with the columns
     // AdsPath, displayName, mailNickname, givenName, sn, telephoneNumber, marroOvluDtmfId,
-    // marroOvluObjectType and the subscriber attribute, which the grid's rows are greyed
-    // by as its popup menu is set; none when the query fails (logged).
+    // marroOvluObjectType and the subscriber attribute, by which the grid tells a
+    // subscriber's row; none when the query fails (logged).
     std::optional<directory::DirectoryRows> getADUsers(const QString& containerPath);
     // The organisational units and containers directly in the container, with AdsPath
     // and cn, read whole and dumped into the log (at level 3); none when the query fails,

@@ -74,7 +74,7 @@ TEST_F(KerberosSignInTest, FailuresTheAdministratorCanActOnAreToldByTheirOwnNumb
          },
          errors::kerberosTicketExpired, {QStringLiteral("Renew it with kinit")}},
         // The realm has a service principal for the address, not for this name of it.
-        {"a directory the realm does not know",
+        {"a service name the realm does not know",
          [&] { return reachedAt(QStringLiteral("localhost")); },
          errors::kerberosTargetUnknown, {QStringLiteral("does not know the directory at localhost")}},
         // The realm hands out a ticket for the foreign realm, whose key distribution
