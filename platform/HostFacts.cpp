@@ -44,14 +44,10 @@ QString domainPartOf(const QString& name)
     return dot >= 0 ? name.mid(dot + 1) : QString();
 }
 
-QString hostDomain(const QString& hostName)
+QString dnsDomainOf(const QString& hostName)
 {
-    QString domain = domainPartOf(fullyQualifiedName(hostName));
-    if (domain.isEmpty())
-        domain = QHostInfo::localDomainName();
-    if (domain.isEmpty())
-        domain = defaultRealmOfKrb5Conf(QString::fromUtf8(fileContent(QStringLiteral("/etc/krb5.conf")))).toLower();
-    return domain;
+    const QString domain = domainPartOf(fullyQualifiedName(hostName));
+    return domain.isEmpty() ? QHostInfo::localDomainName() : domain;
 }
 
 // Users with at least one session; a user logged on at several terminals counts once.
@@ -90,13 +86,19 @@ QString credentialCachePath()
     return name.startsWith(QLatin1Char('/')) ? name : QString();
 }
 
+QString ticketRealm()
+{
+    const QString cachePath = credentialCachePath();
+    return cachePath.isEmpty() ? QString() : realmOfCredentialCache(fileContent(cachePath));
+}
+
 void readWorkstation(HostFacts& facts)
 {
     const QString hostName = QSysInfo::machineHostName();
     facts.computerName = hostName.section(QLatin1Char('.'), 0, 0);
     if (facts.computerName.isEmpty())
         return;
-    facts.domain = hostDomain(hostName);
+    facts.domain = workstationDomain(dnsDomainOf(hostName));
     facts.platformId = hostPlatformId;
     const QVersionNumber kernel = QVersionNumber::fromString(QSysInfo::kernelVersion());
     facts.verMajor = kernel.majorVersion();
@@ -110,8 +112,7 @@ void readUser(HostFacts& facts)
     facts.userName = effectiveUserName();
     if (facts.userName.isEmpty())
         return;
-    const QString cachePath = credentialCachePath();
-    facts.logonDomain = cachePath.isEmpty() ? QString() : realmOfCredentialCache(fileContent(cachePath));
+    facts.logonDomain = ticketRealm();
     if (facts.logonDomain.isEmpty())
         facts.logonDomain = facts.domain;
     facts.userRead = true;
@@ -127,20 +128,9 @@ HostFacts readHostFacts()
     return facts;
 }
 
-QString defaultRealmOfKrb5Conf(const QString& configuration)
+QString workstationDomain(const QString& dnsDomain)
 {
-    bool inLibdefaults = false;
-    for (const QString& rawLine : configuration.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inLibdefaults = line == QStringLiteral("[libdefaults]");
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (inLibdefaults && equals > 0 && line.left(equals).trimmed() == QStringLiteral("default_realm"))
-            return line.mid(equals + 1).trimmed();
-    }
-    return {};
+    return dnsDomain.isEmpty() ? ticketRealm().toLower() : dnsDomain;
 }
 
 QString realmOfCredentialCache(const QByteArray& content)

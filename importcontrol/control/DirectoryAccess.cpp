@@ -34,7 +34,6 @@ constexpr int subscriptOutOfRange = 9;
 
 constexpr int pageSize = 10;
 
-const QString subscriberAttribute = QStringLiteral("marroOvluUMLocationObjectId");
 const QString removalTag = QStringLiteral("removeTalvoPropertiesFromUser");
 const QString removalWarningTag = QStringLiteral("[ADSI]removeTalvoPropertiesFromUser");
 
@@ -173,7 +172,8 @@ std::optional<DirectoryRows> DirectoryAccess::getADUsers(const QString& containe
     Routine routine(tag, ErrorForm::Unbounded);
     const QString query =
         QStringLiteral("SELECT AdsPath, displayName, mailNickname, givenName, sn, telephoneNumber, marroOvluDtmfId, "
-                       "marroOvluObjectType FROM '")
+                       "marroOvluObjectType, %1 FROM '")
+            .arg(subscriberAttribute)
         + quoteForQuery(containerPath)
         + QStringLiteral("' WHERE mailNickname='*' AND objectCategory='user' AND objectCategory='person' AND "
                          "homeMDB='*' ");

@@ -13,6 +13,10 @@
 
 namespace talvo::importcontrol {
 
+// The attribute whose presence makes a directory user a subscriber: the location object
+// id of the Talvo server that owns the user.
+inline const QString subscriberAttribute = QStringLiteral("marroOvluUMLocationObjectId");
+
 // The rows of a directory query read to their end, for a caller that goes through them
 // more than once: each row's values in the order of the columns.
 struct ReadRows {
@@ -33,8 +37,9 @@ public:
     void openADConnection();
 
     // The mail-enabled users directly in the container, in pages of 10, with the columns
-    // AdsPath, displayName, mailNickname, givenName, sn, telephoneNumber, marroOvluDtmfId
-    // and marroOvluObjectType; none when the query fails (logged).
+    // AdsPath, displayName, mailNickname, givenName, sn, telephoneNumber, marroOvluDtmfId,
+    // marroOvluObjectType and the subscriber attribute, by which the grid tells a
+    // subscriber's row; none when the query fails (logged).
     std::optional<directory::DirectoryRows> getADUsers(const QString& containerPath);
     // The organisational units and containers directly in the container, with AdsPath
     // and cn, read whole and dumped into the log (at level 3); none when the query fails,

@@ -64,7 +64,9 @@ void ImportCommands::mnuRemoveSubscriberProperties_Click(const QString& userPath
         routine.step([&] { removed = m_directory.removeTalvoPropertiesFromUser(writtenPath, controlState().cnTalvo); });
         if (!removed)
             return;
-        m_grid.setCell(m_grid.rowOfPath(userPath), GridColumn::ObjectType, QString());
+        const int row = m_grid.rowOfPath(userPath);
+        m_grid.setCell(row, GridColumn::ObjectType, QString());
+        m_grid.setSubscriber(row, false);
         routine.log().log(QStringLiteral("Successfully removed subscriber settings from ") + writtenPath, LogLevel::Info,
                           QStringLiteral("[adImport]mnuRemoveSubscriberProperties_Click"));
     });

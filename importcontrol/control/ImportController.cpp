@@ -50,9 +50,8 @@ void tellDatabaseNotOpened(const QString& serverName)
 
 PopupEntries updateGridMenus(const QString& rowData, bool isSubscriber)
 {
-    if (rowData == UserGridModel::importedMark)
-        return {false, false};
-    return {!isSubscriber, isSubscriber};
+    const RowOffer offer = rowOffer(rowData, isSubscriber);
+    return {offer == RowOffer::ImportUser, offer == RowOffer::RemoveSubscriberProperties};
 }
 
 ImportController::ImportController(PanelStatusBar& statusBar, ImportCommands::DialogRunner showImportDialog,
@@ -132,6 +131,8 @@ void ImportController::vsfgridUsers_Click(int row)
         m_currentPath = m_grid.cell(row, GridColumn::AdsPath);
         m_dictUserInfo = m_directory.getADUserInfo(m_currentPath);
         oLog().dumpDictionary(m_dictUserInfo, QStringLiteral("dictUserInfo"));
+        // The row looks as its popup menu, which follows the user just read, acts.
+        m_grid.setSubscriber(row, m_dictUserInfo.item(UserInfoKey::IsSubscriber).toBool());
     });
 }
 

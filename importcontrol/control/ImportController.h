@@ -21,8 +21,9 @@ struct PopupEntries {
     bool removeSubscriberProperties = false;
 };
 
-// The popup rule for a row: neither entry for a row already imported, Remove Subscriber
-// Properties for a subscriber, Import User for any other user.
+// The popup rule for a row (rowOffer, which greys the grid's rows too): neither entry for
+// a row already imported, Remove Subscriber Properties for a subscriber, Import User for
+// any other user.
 PopupEntries updateGridMenus(const QString& rowData, bool isSubscriber);
 
 // What the import control does, without its widgets: the domain list, the container

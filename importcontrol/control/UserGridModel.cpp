@@ -56,6 +56,13 @@ QIcon gridPicture(const QString& value)
 
 } // namespace
 
+RowOffer rowOffer(const QString& rowData, bool isSubscriber)
+{
+    if (rowData == UserGridModel::importedMark)
+        return RowOffer::Nothing;
+    return isSubscriber ? RowOffer::RemoveSubscriberProperties : RowOffer::ImportUser;
+}
+
 UserGridModel::UserGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void UserGridModel::setupGrid()
@@ -91,20 +98,20 @@ void UserGridModel::clearRows()
     endResetModel();
 }
 
-void UserGridModel::appendRows(const QList<Cells>& rows)
+void UserGridModel::appendRows(const QList<ListedUser>& users)
 {
-    if (rows.isEmpty())
+    if (users.isEmpty())
         return;
     const int first = static_cast<int>(m_rows.size());
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    for (const Cells& cells : rows)
-        m_rows.append(Row{cells, {}});
+    beginInsertRows({}, first, first + static_cast<int>(users.size()) - 1);
+    for (const ListedUser& user : users)
+        m_rows.append(Row{user, {}});
     endInsertRows();
 }
 
 QString UserGridModel::cell(int row, int column) const
 {
-    return hasRow(row) && column >= 0 && column < GridColumn::Count ? m_rows.at(row).cells.at(size_t(column))
+    return hasRow(row) && column >= 0 && column < GridColumn::Count ? m_rows.at(row).user.cells.at(size_t(column))
                                                                      : QString();
 }
 
@@ -112,18 +119,14 @@ void UserGridModel::setCell(int row, int column, const QString& text)
 {
     if (!hasRow(row) || column < 0 || column >= GridColumn::Count)
         return;
-    m_rows[row].cells.at(size_t(column)) = text;
-    // The object type decides whether the whole row is greyed.
-    if (column == GridColumn::ObjectType)
-        emit dataChanged(index(row, 0), index(row, GridColumn::Count - 1));
-    else
-        emit dataChanged(index(row, column), index(row, column));
+    m_rows[row].user.cells.at(size_t(column)) = text;
+    emit dataChanged(index(row, column), index(row, column));
 }
 
 int UserGridModel::rowOfPath(const QString& path) const
 {
     for (int row = 0; row < m_rows.size(); ++row)
-        if (m_rows.at(row).cells.at(GridColumn::AdsPath) == path)
+        if (m_rows.at(row).user.cells.at(GridColumn::AdsPath) == path)
             return row;
     return -1;
 }
@@ -138,12 +141,25 @@ void UserGridModel::markImported(int row)
     if (!hasRow(row))
         return;
     m_rows[row].data = importedMark;
-    emit dataChanged(index(row, 0), index(row, GridColumn::Count - 1));
+    rowChanged(row);
+}
+
+void UserGridModel::setSubscriber(int row, bool isSubscriber)
+{
+    if (!hasRow(row) || m_rows.at(row).user.isSubscriber == isSubscriber)
+        return;
+    m_rows[row].user.isSubscriber = isSubscriber;
+    rowChanged(row);
 }
 
 bool UserGridModel::isGreyed(const Row& row)
 {
-    return row.data == importedMark || !row.cells.at(GridColumn::ObjectType).isEmpty();
+    return rowOffer(row.data, row.user.isSubscriber) != RowOffer::ImportUser;
+}
+
+void UserGridModel::rowChanged(int row)
+{
+    emit dataChanged(index(row, 0), index(row, GridColumn::Count - 1));
 }
 
 int UserGridModel::rowCount(const QModelIndex& parent) const
@@ -161,7 +177,7 @@ QVariant UserGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !hasRow(index.row()))
         return {};
     const Row& row = m_rows.at(index.row());
-    const QString& value = row.cells.at(size_t(index.column()));
+    const QString& value = row.user.cells.at(size_t(index.column()));
     const bool drawnAsPicture = index.column() == GridColumn::ObjectType;
     switch (role) {
     case Qt::DisplayRole:

@@ -18,15 +18,26 @@ inline constexpr int AdsPath = 7;
 inline constexpr int Count = 8;
 } // namespace GridColumn
 
+// What the grid's popup menu offers for a listed user: nothing once the user was imported
+// from the grid (its data value is "Imported"), the removal of its subscriber properties
+// for a subscriber, the import for any other user.
+enum class RowOffer { Nothing, RemoveSubscriberProperties, ImportUser };
+RowOffer rowOffer(const QString& rowData, bool isSubscriber);
+
 // The users of the container listed last, one row each, the first row of the model
 // being the grid's first data row. Besides its cells each row carries a data value
-// ("Imported" once its user has been imported). A row is greyed once its user has been
-// imported, and while its user carries the product's object type: a subscriber. The
+// ("Imported" once its user has been imported) and whether its user is a subscriber, as
+// the directory said when the user was listed or read last. A row that its popup menu
+// offers no import for is greyed, so that the row looks as its menu acts. The
 // object-type column shows its values as pictures, by their number.
 class UserGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using Cells = std::array<QString, GridColumn::Count>;
+    struct ListedUser {
+        Cells cells;
+        bool isSubscriber = false;
+    };
 
     static inline const QString importedMark = QStringLiteral("Imported");
 
@@ -40,7 +51,7 @@ public:
     bool isColumnHidden(int column) const;
 
     void clearRows();
-    void appendRows(const QList<Cells>& rows);
+    void appendRows(const QList<ListedUser>& users);
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
     // The row whose AdsPath cell is the path; -1 when none is.
@@ -49,6 +60,8 @@ public:
     QString rowData(int row) const;
     // Marks the row as imported, which greys it.
     void markImported(int row);
+    // The user was read afresh, or lost its subscriber properties.
+    void setSubscriber(int row, bool isSubscriber);
     // Every row of a listing is in: the view sizes the columns to their contents.
     void listingComplete() { emit contentsComplete(); }
 
@@ -64,10 +77,11 @@ signals:
 
 private:
     struct Row {
-        Cells cells;
+        ListedUser user;
         QString data;
     };
     static bool isGreyed(const Row& row);
+    void rowChanged(int row);
     bool hasRow(int row) const { return row >= 0 && row < m_rows.size(); }
 
     QList<Row> m_rows;

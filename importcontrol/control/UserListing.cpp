@@ -91,10 +91,10 @@ void UserListing::listRows()
         return;
     QElapsedTimer slice;
     slice.start();
-    QList<UserGridModel::Cells> rows;
+    QList<UserGridModel::ListedUser> rows;
     for (;;) {
-        UserGridModel::Cells cells;
-        const RowRead read = readNextRow(cells);
+        UserGridModel::ListedUser user;
+        const RowRead read = readNextRow(user);
         if (read != RowRead::Row) {
             m_grid.appendRows(rows);
             if (read == RowRead::Lost && !m_queriedAgain) {
@@ -106,7 +106,7 @@ void UserListing::listRows()
             }
             return;
         }
-        rows.append(cells);
+        rows.append(user);
         ++m_listed;
         if (m_listed % checkInterval != 0)
             continue;
@@ -128,7 +128,7 @@ bool UserListing::endsAtCheck()
     return true;
 }
 
-UserListing::RowRead UserListing::readNextRow(UserGridModel::Cells& cells)
+UserListing::RowRead UserListing::readNextRow(UserGridModel::ListedUser& user)
 {
     try {
         if (!m_rows || !m_rows->next())
@@ -142,8 +142,9 @@ UserListing::RowRead UserListing::readNextRow(UserGridModel::Cells& cells)
     for (qsizetype column = 0; column < m_gridColumns.size(); ++column) {
         const int gridColumn = m_gridColumns.at(column);
         if (gridColumn >= 0)
-            cells.at(size_t(gridColumn)) = attributeText(m_rows->value(column));
+            user.cells.at(size_t(gridColumn)) = attributeText(m_rows->value(column));
     }
+    user.isSubscriber = !attributeText(m_rows->value(subscriberAttribute)).isEmpty();
     return RowRead::Row;
 }
 

@@ -55,7 +55,7 @@ private:
     void listRows();
     // At a check: ends the listing when the control was hidden or a node clicked.
     bool endsAtCheck();
-    RowRead readNextRow(UserGridModel::Cells& cells);
+    RowRead readNextRow(UserGridModel::ListedUser& user);
     void showCount();
     void endListing();
 

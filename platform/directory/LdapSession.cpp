@@ -283,4 +283,17 @@ void LdapSession::modify(const QString& distinguishedName, const QList<Attribute
         fail(modified);
 }
 
+QString LdapSession::boundIdentity() const
+{
+    berval* identity = nullptr;
+    const int asked = ldap_whoami_s(m_ldap, &identity, nullptr, nullptr);
+    if (asked != LDAP_SUCCESS)
+        fail(asked);
+    const QString text = identity != nullptr
+                             ? QString::fromUtf8(identity->bv_val, static_cast<qsizetype>(identity->bv_len))
+                             : QString();
+    ber_bvfree(identity);
+    return text;
+}
+
 } // namespace talvo::directory

@@ -53,6 +53,11 @@ public:
 
     void modify(const QString& distinguishedName, const QList<AttributeChange>& changes);
 
+    // Who the server took the bind to be, as its "Who am I?" operation answers: "dn:"
+    // and the entry that a Kerberos principal was mapped to, or an empty text for an
+    // anonymous bind.
+    QString boundIdentity() const;
+
 private:
     void bind(const DirectorySettings& settings);
     [[noreturn]] void fail(int resultCode) const;

@@ -1,5 +1,6 @@
 #include "rostavia/mainwindow/NetworkTreeView.h"
 
+#include <QHeaderView>
 #include <QMouseEvent>
 
 namespace talvo::rostavia {
@@ -7,6 +8,11 @@ namespace talvo::rostavia {
 NetworkTreeView::NetworkTreeView(QWidget* parent) : QTreeView(parent)
 {
     setHeaderHidden(true);
+    // The one column is as wide as the longest label shown, so that no name is cut; a tree
+    // wider than the pane scrolls sideways.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setHorizontalScrollMode(ScrollPerPixel);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setUniformRowHeights(true);

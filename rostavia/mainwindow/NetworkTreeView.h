@@ -6,7 +6,8 @@ namespace talvo::rostavia {
 
 // The tree view of the network: tells which node the administrator clicks (or reaches
 // with the keyboard) and where the right button is pressed, and shows a node that is
-// made visible with its ancestors expanded.
+// made visible with its ancestors expanded. Long labels are shown whole: the view
+// scrolls sideways to the longest label of the nodes shown.
 class NetworkTreeView : public QTreeView {
     Q_OBJECT
 public:

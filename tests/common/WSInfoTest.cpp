@@ -1,4 +1,5 @@
 #include "common/workstation/WSInfo.h"
+#include "tests/support/TestFolder.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 
 namespace talvo {
 namespace {
@@ -106,20 +108,6 @@ TEST(WSInfoTest, ReadsTheFactsOfThisHost)
     EXPECT_EQ(info.LogonServer(), QString());
 }
 
-TEST(HostFactsTest, FindsTheDefaultRealmInTheLibdefaultsSection)
-{
-    const QString configuration = QStringLiteral(
-        "# default_realm = COMMENTED.ORG\n"
-        "[realms]\n"
-        "  default_realm = WRONG.SECTION\n"
-        "[libdefaults]\n"
-        "  dns_lookup_realm = false\n"
-        "  default_realm =  CORP.EXAMPLE.COM \n");
-
-    EXPECT_EQ(platform::defaultRealmOfKrb5Conf(configuration), QStringLiteral("CORP.EXAMPLE.COM"));
-    EXPECT_EQ(platform::defaultRealmOfKrb5Conf(QStringLiteral("[realms]\ndefault_realm = X\n")), QString());
-}
-
 // A file credential cache up to its default principal's realm.
 QByteArray credentialCache(quint16 version, const QByteArray& realm)
 {
@@ -136,6 +124,77 @@ QByteArray credentialCache(quint16 version, const QByteArray& realm)
     out << quint32(4);
     out.writeRawData("jdoe", 4);
     return content;
+}
+
+// The user's Kerberos setting in the test's folder: a configuration whose default realm
+// is a realm this computer is no part of, and the credential cache named as the test
+// says; both restored afterwards.
+class KerberosSettingTest : public ::testing::Test {
+protected:
+    KerberosSettingTest()
+    {
+        qputenv("KRB5_CONFIG", folder.write(QStringLiteral("krb5.conf"), "[libdefaults]\n default_realm = "
+                                                                          "ATHENA.EXAMPLE.EDU\n")
+                                   .toLocal8Bit());
+        useCache(QStringLiteral("missing"));
+    }
+
+    ~KerberosSettingTest() override
+    {
+        restore("KRB5_CONFIG", configuration);
+        restore("KRB5CCNAME", cache);
+    }
+
+    void useCache(const QString& name) const
+    {
+        qputenv("KRB5CCNAME", (QStringLiteral("FILE:") + folder.filePath(name)).toLocal8Bit());
+    }
+
+    static void restore(const char* name, const std::optional<QByteArray>& value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
+    static std::optional<QByteArray> saved(const char* name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+
+    static inline const QString configuredRealm = QStringLiteral("ATHENA.EXAMPLE.EDU");
+    const std::optional<QByteArray> configuration = saved("KRB5_CONFIG");
+    const std::optional<QByteArray> cache = saved("KRB5CCNAME");
+    test::TestFolder folder;
+};
+
+TEST_F(KerberosSettingTest, TheDomainComesFromDnsOrTheUsersTicketNeverFromTheConfiguredRealm)
+{
+    folder.write(QStringLiteral("empty"), QByteArray());
+    folder.write(QStringLiteral("ticket"), credentialCache(0x0504, "CORP.EXAMPLE.COM"));
+    struct Case {
+        const char* what;
+        QString dnsDomain;
+        QString cache;
+        QString domain;
+    };
+    const Case cases[] = {
+        {"neither a DNS domain nor a ticket", {}, QStringLiteral("missing"), {}},
+        {"an empty credential cache", {}, QStringLiteral("empty"), {}},
+        {"a ticket", {}, QStringLiteral("ticket"), QStringLiteral("corp.example.com")},
+        {"a DNS domain", QStringLiteral("lab.example.org"), QStringLiteral("ticket"), QStringLiteral("lab.example.org")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useCache(c.cache);
+        EXPECT_EQ(platform::workstationDomain(c.dnsDomain), c.domain);
+    }
+
+    useCache(QStringLiteral("missing"));
+    const HostFacts facts = platform::readHostFacts();
+    EXPECT_NE(facts.domain.toUpper(), configuredRealm);
+    EXPECT_NE(facts.logonDomain.toUpper(), configuredRealm);
 }
 
 TEST(HostFactsTest, ReadsTheRealmOfAFileCredentialCache)

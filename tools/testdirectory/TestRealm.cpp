@@ -73,8 +73,10 @@ void writeConfigs(const RealmFiles& files, quint16 port)
                                                    "  kdc = %2\n"
                                                    " }\n"
                                                    "[domain_realm]\n"
-                                                   " %3 = %1\n")
-                                        .arg(TestRealm::name, address, TestRealm::serviceHost)
+                                                   " %3 = %1\n"
+                                                   " %4 = %5\n")
+                                        .arg(TestRealm::name, address, TestRealm::serviceHost,
+                                             TestRealm::foreignHost, TestRealm::foreignRealm)
                                         .toUtf8());
     writeFile(files.kdcConfig(), QStringLiteral("[kdcdefaults]\n"
                                                 " kdc_listen = %2\n"
@@ -95,10 +97,12 @@ void writeConfigs(const RealmFiles& files, quint16 port)
                                      .toUtf8());
 }
 
-// The database with the user and the directory's service, whose key goes into the keytab.
+// The database with the user, the directory's service, whose key goes into the keytab,
+// and the trust in the foreign realm.
 void makeDatabase(const RealmFiles& files)
 {
     const QString servicePrincipal = QStringLiteral("ldap/") + TestRealm::serviceHost;
+    const QString trustPrincipal = QStringLiteral("krbtgt/%1@%2").arg(TestRealm::foreignRealm, TestRealm::name);
     const QString masterPassword = newSecret();
     const QString password = newSecret();
     writeFile(files.passwordFile(), password.toUtf8(), true);
@@ -110,8 +114,9 @@ void makeDatabase(const RealmFiles& files)
     runTool(QStringLiteral("kadmin.local"), {QStringLiteral("-r"), TestRealm::name}, environment,
             QStringLiteral("addprinc -pw %1 %2\n"
                            "addprinc -randkey %3\n"
-                           "ktadd -k %4 %3\n")
-                .arg(password, TestRealm::user, servicePrincipal, files.keytab())
+                           "ktadd -k %4 %3\n"
+                           "addprinc -randkey %5\n")
+                .arg(password, TestRealm::user, servicePrincipal, files.keytab(), trustPrincipal)
                 .toUtf8(),
             password);
     // The administration tool goes on past a command that fails.
@@ -143,6 +148,8 @@ struct ContextRelease {
 const QString TestRealm::name = QStringLiteral("TALVO.TEST");
 const QString TestRealm::user = QStringLiteral("administrator");
 const QString TestRealm::serviceHost = QStringLiteral("127.0.0.1");
+const QString TestRealm::foreignRealm = QStringLiteral("ELSEWHERE.TEST");
+const QString TestRealm::foreignHost = QStringLiteral("directory.elsewhere.test");
 
 TestRealm::TestRealm(const QString& folder, Lifetime lifetime) : m_folder(QDir(folder).absolutePath())
 {

@@ -25,6 +25,10 @@ public:
     static const QString user;
     // The host the directory is reached at, which names its service principal.
     static const QString serviceHost;
+    // A realm that the realm trusts but whose key distribution centre its krb5.conf does
+    // not know, and a host that the krb5.conf places in that realm.
+    static const QString foreignRealm;
+    static const QString foreignHost;
 
     // Lays the realm out anew in the folder and starts its key distribution centre.
     TestRealm(const QString& folder, Lifetime lifetime);

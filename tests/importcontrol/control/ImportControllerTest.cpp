@@ -2,6 +2,7 @@
 
 #include "importcontrol/control/ControlState.h"
 #include "importcontrol/control/PanelStatusBar.h"
+#include "platform/directory/DirectoryConnection.h"
 #include "importcontrol/database/UserInfoKeys.h"
 #include "tests/importcontrol/ImportControlFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -65,6 +66,12 @@ protected:
     }
 
     int rowOf(const QString& alias) const { return rowOf(controller, alias); }
+
+    // Whether the row is drawn greyed.
+    static bool greyed(const ImportController& lister, int row)
+    {
+        return lister.grid().data(lister.grid().index(row, 1), Qt::ForegroundRole).isValid();
+    }
 
     static int rowOf(const ImportController& lister, const QString& alias)
     {
@@ -242,7 +249,50 @@ TEST_F(ImportControllerTest, RemovingSubscriberPropertiesClearsTheUsersAttribute
     EXPECT_EQ(controller.grid().cell(row, GridColumn::ObjectType), QString());
     EXPECT_TRUE(logged(QStringLiteral("[adImport]mnuRemoveSubscriberProperties_Click"),
                        QStringLiteral("Successfully removed subscriber settings from ") + ldapPath));
+    EXPECT_FALSE(greyed(controller, row));
     EXPECT_TRUE(controller.vsfgridUsers_RightClick(row).importUser) << "the user is read afresh";
+
+    // The directory keeps the user's object type; listed again, the user still looks as
+    // its popup acts: an ordinary user to import.
+    ImportController next{statusBar, [](ImportSubscriberEditor& editor) { editor.cancel(); }};
+    next.ImportUsers(QStringLiteral("TALVO1"));
+    listUsersOf(next, users);
+    const int listed = rowOf(next, QStringLiteral("asmith"));
+    EXPECT_EQ(next.grid().cell(listed, GridColumn::ObjectType), QStringLiteral("1"));
+    EXPECT_FALSE(greyed(next, listed));
+    EXPECT_TRUE(next.vsfgridUsers_RightClick(listed).importUser);
+    EXPECT_FALSE(greyed(next, listed));
+}
+
+TEST_F(ImportControllerTest, ARowChangedInTheDirectorySinceTheListingLooksAsItsPopupActsOnceRead)
+{
+    importUsers();
+    listUsersOf(users);
+    const int asmith = rowOf(QStringLiteral("asmith"));
+    const int bjones = rowOf(QStringLiteral("bjones"));
+    ASSERT_TRUE(greyed(controller, asmith));
+    ASSERT_FALSE(greyed(controller, bjones));
+
+    // Another administrator swaps the two users' subscriber attribute meanwhile.
+    directory::DirectoryConnection elsewhere(directory.settings());
+    const auto ldap = [&](int row) {
+        return controller.grid().cell(row, GridColumn::AdsPath).replace(QStringLiteral("GC://"), QStringLiteral("LDAP://"));
+    };
+    directory::DirectoryObject wasSubscriber = elsewhere.bindObject(ldap(asmith));
+    wasSubscriber.clear(subscriberAttribute);
+    wasSubscriber.setInfo();
+    directory::DirectoryObject becomesSubscriber = elsewhere.bindObject(ldap(bjones));
+    becomesSubscriber.put(QStringLiteral("objectClass"), becomesSubscriber.get(QStringLiteral("objectClass")).toStringList()
+                                                             << QStringLiteral("marroOvluSubscriber"));
+    becomesSubscriber.put(subscriberAttribute, {QStringLiteral("{3F2B8C1E-5A47-4D6B-9E21-0C7D8A4B6F10}")});
+    becomesSubscriber.setInfo();
+
+    const PopupEntries forAsmith = controller.vsfgridUsers_RightClick(asmith);
+    EXPECT_TRUE(forAsmith.importUser);
+    EXPECT_FALSE(greyed(controller, asmith));
+    const PopupEntries forBjones = controller.vsfgridUsers_RightClick(bjones);
+    EXPECT_TRUE(forBjones.removeSubscriberProperties);
+    EXPECT_TRUE(greyed(controller, bjones));
 }
 
 } // namespace

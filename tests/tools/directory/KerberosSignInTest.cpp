@@ -1,8 +1,10 @@
 #include "platform/directory/DirectoryConnection.h"
 #include "platform/directory/DirectoryErrors.h"
 #include "platform/directory/KerberosTicket.h"
+#include "platform/directory/LdapSession.h"
 #include "tests/support/FakeClock.h"
 #include "tests/tools/directory/TestDirectoryFixture.h"
+#include "tools/testdirectory/TestDirectory.h"
 #include "tools/testdirectory/TestRealm.h"
 
 #include <functional>
@@ -12,6 +14,7 @@ namespace talvo::test {
 namespace {
 
 using namespace directory;
+using testdirectory::TestRealm;
 
 // What binding the forest's root through the global catalog failed with; none when it
 // was bound.
@@ -29,7 +32,15 @@ class KerberosSignInTest : public TestDirectoryFixture {
 protected:
     KerberosSignInTest() : TestDirectoryFixture(SignIn::Kerberos) {}
 
-    testdirectory::TestRealm& realm() const { return *directory->realm(); }
+    TestRealm& realm() const { return *directory->realm(); }
+
+    // The settings with the global catalog named by another host than its address.
+    DirectorySettings reachedAt(const QString& host) const
+    {
+        DirectorySettings byName = settings;
+        byName.globalCatalogUri.replace(TestRealm::serviceHost, host);
+        return byName;
+    }
 
     static void useTicketCache(const QString& path)
     {
@@ -46,7 +57,7 @@ TEST_F(KerberosSignInTest, FailuresTheAdministratorCanActOnAreToldByTheirOwnNumb
         const char* what;
         std::function<DirectorySettings()> arrange;
         int number;
-        QString told;
+        QStringList told;
     };
     const Case cases[] = {
         {"no ticket in the cache",
@@ -54,28 +65,31 @@ TEST_F(KerberosSignInTest, FailuresTheAdministratorCanActOnAreToldByTheirOwnNumb
              useTicketCache(folder.filePath(QStringLiteral("none")));
              return settings;
          },
-         errors::noKerberosTicket, QStringLiteral("Sign in with kinit")},
+         errors::noKerberosTicket, {QStringLiteral("Sign in with kinit")}},
         {"an expired ticket",
          [&] {
              realm().writeExpiredTicketCache(folder.filePath(QStringLiteral("expired")));
              useTicketCache(folder.filePath(QStringLiteral("expired")));
              return settings;
          },
-         errors::kerberosTicketExpired, QStringLiteral("Renew it with kinit")},
+         errors::kerberosTicketExpired, {QStringLiteral("Renew it with kinit")}},
         // The realm has a service principal for the address, not for this name of it.
-        {"a directory the realm does not know",
-         [&] {
-             DirectorySettings byName = settings;
-             byName.globalCatalogUri.replace(testdirectory::TestRealm::serviceHost, QStringLiteral("localhost"));
-             return byName;
-         },
-         errors::kerberosTargetUnknown, QStringLiteral("does not know the directory at localhost")},
+        {"a service name the realm does not know",
+         [&] { return reachedAt(QStringLiteral("localhost")); },
+         errors::kerberosTargetUnknown, {QStringLiteral("does not know the directory at localhost")}},
+        // The realm hands out a ticket for the foreign realm, whose key distribution
+        // centre the configuration cannot find; the library's text names that realm.
+        {"a directory in a realm the configuration does not know",
+         [&] { return reachedAt(TestRealm::foreignHost); },
+         errors::kerberosTargetUnknown,
+         {QStringLiteral("does not know the directory at ") + TestRealm::foreignHost,
+          QLatin1Char('"') + TestRealm::foreignRealm + QLatin1Char('"')}},
         {"a key distribution centre that is not running",
          [&] {
              realm().kdc().stop();
              return settings;
          },
-         errors::kdcNotAnswering, QStringLiteral("No Kerberos key distribution centre could be reached")},
+         errors::kdcNotAnswering, {QStringLiteral("No Kerberos key distribution centre could be reached")}},
     };
     // The user's ticket cache holds no ticket for the directory yet, so that each case
     // asks the key distribution centre.
@@ -85,7 +99,17 @@ TEST_F(KerberosSignInTest, FailuresTheAdministratorCanActOnAreToldByTheirOwnNumb
         const std::optional<Failure> failure = bindFailure(c.arrange());
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->number(), c.number);
-        EXPECT_TRUE(failure->description().contains(c.told)) << failure->description().toStdString();
+        for (const QString& told : c.told)
+            EXPECT_TRUE(failure->description().contains(told)) << failure->description().toStdString();
+    }
+}
+
+TEST_F(KerberosSignInTest, EachServerSeesTheTicketsUserAsTheEntryItIsMappedTo)
+{
+    const QString mapped = QStringLiteral("dn:") + testdirectory::TestDirectory::administrator;
+    for (const QString& uri : {settings.ldapUri, settings.globalCatalogUri}) {
+        SCOPED_TRACE(uri.toStdString());
+        EXPECT_EQ(LdapSession(uri, settings).boundIdentity().toLower(), mapped.toLower());
     }
 }
 
