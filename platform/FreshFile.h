@@ -19,8 +19,9 @@ namespace talvo::platform {
 class TALVO_PLATFORM_EXPORT FreshFile {
 public:
     // Makes the file new in the folder (its real path, as ContainedPath gives it), open for
-    // writing. None when it cannot be made: the folder is missing, a link or refuses it, the name is not one plain part of a path, or the
-    // name's entry stays (a folder of that name, or an entry planted again meanwhile).
+    // writing. None when it cannot be made: the folder is missing, a link or refuses it,
+    // the name is not one plain part of a path, or the name's entry stays (a folder of that
+    // name, or an entry planted again meanwhile).
     static std::optional<FreshFile> create(const QString& folder, const QString& name);
 
     FreshFile(FreshFile&& other) noexcept;
