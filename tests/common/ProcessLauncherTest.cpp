@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <limits>
+#include <optional>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +21,14 @@ const struct {
     const char* name;
     int error;
 } refusals[] = {{"an older kernel", ENOSYS}, {"a container's filter", EPERM}};
+
+// The system's own handles, then each refusal of them.
+const struct {
+    const char* name;
+    std::optional<int> refusal;
+} handleKinds[] = {{"handles on processes", std::nullopt},
+                   {"an older kernel", ENOSYS},
+                   {"a container's filter", EPERM}};
 
 pid_t spawnShell(const char* script)
 {
@@ -55,11 +64,13 @@ private:
     int m_slept = 0;
 };
 
-TEST(ProcessWaitWithoutHandlesTest, AsksAboutTheIdUntilTheProcessEndsOrTheTimeRunsOut)
+TEST(ProcessWaitTest, WaitsForAProcessByItsIdUntilItEndsOrTheTimeRunsOut)
 {
-    for (const auto& refusal : refusals) {
-        SCOPED_TRACE(refusal.name);
-        const RefusedProcessHandles refused(refusal.error);
+    for (const auto& kind : handleKinds) {
+        SCOPED_TRACE(kind.name);
+        std::optional<RefusedProcessHandles> refused;
+        if (kind.refusal)
+            refused.emplace(*kind.refusal);
         const pid_t ended = spawnShell("exit 7");
         ASSERT_GT(ended, 0);
         awaitEnd(ended);

@@ -9,11 +9,7 @@
 #include <QFileInfo>
 
 #include <csignal>
-#include <limits>
 #include <thread>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 namespace talvo::importcontrol::test {
 namespace {
@@ -139,35 +135,6 @@ TEST_F(LaunchApplicationTest, WithoutWaitingTheFileGoesToTheDesktopsOpener)
                                                  "opens ")),
                   !c.opened);
     }
-}
-
-TEST(WaitForProcessTest, WaitsForAProcessByItsIdUntilItEndsOrTheTimeRunsOut)
-{
-    // A child that has ended, not yet collected.
-    pid_t ended = 0;
-    char* const argv[] = {const_cast<char*>("true"), nullptr};
-    ASSERT_EQ(::posix_spawnp(&ended, "true", nullptr, nullptr, argv, nullptr), 0);
-    siginfo_t end{};
-    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(ended), &end, WEXITED | WNOWAIT), 0);
-
-    const struct {
-        const char* name;
-        qint64 processId;
-        bool result;
-        qint64 slept;
-    } cases[] = {
-        {"no process id", 0, false, 0},
-        {"no such process", std::numeric_limits<pid_t>::max(), false, 0},
-        {"a process that has ended", ended, true, 0},
-        {"a process that runs on", ::getpid(), true, 2500},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        talvo::test::FakeClock clock;
-        EXPECT_EQ(ProcessLauncher::waitForProcess(c.processId, 2500), c.result);
-        EXPECT_EQ(clock.slept(), c.slept);
-    }
-    ::waitpid(ended, nullptr, 0);
 }
 
 } // namespace

@@ -18,6 +18,13 @@ protected:
     // The destination's row of the moved subscriber in the table, by its key column.
     QVariant destinationValue(const QString& sql, const QVariant& key) { return valueOf(destination, sql, {key}); }
 
+    // Alice's failure as the finished page (the failed objects) and the report tell it.
+    void expectFailureTold(const QString& failure) const
+    {
+        EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
+        EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
+    }
+
     QString movedId() const { return run.context.value(K::moved_ObjectId); }
     QString movedHandler() const { return run.context.value(K::moved_PCHObjectId); }
 
@@ -474,8 +481,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
         EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
         EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
-        EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
-        EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
+        expectFailureTold(failure);
         EXPECT_TRUE(run.reportDocument->selectSingleNode(QStringLiteral("/MoveObject/Object"))
                         .attribute(QStringLiteral("HREF"))
                         .startsWith(QStringLiteral("http://TALVO1/")));
@@ -555,8 +561,7 @@ TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowKeepsTheSubscriber)
     EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: the "
                                       "subscriber could not be removed from TALVO1: its directory-wide row could not "
                                       "be written there: refused"));
-    EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
-    EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
+    expectFailureTold(failure);
 }
 
 // The source is lost right after its removal answered: whether the subscriber left it
@@ -772,9 +777,7 @@ TEST_F(MoveEngineTest, ARecordingThatCannotBePutBackIsNamedInTheFailure)
     EXPECT_TRUE(failure.endsWith(QStringLiteral("); its earlier file is kept beside it as ")
                                  + QFileInfo(kept.first()).fileName() + QLatin1Char('.')))
         << failure.toStdString();
-    // On the finished page and in the report.
-    EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
-    EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
+    expectFailureTold(failure);
 }
 
 // Another administrator changes the subscriber on the source while the wizard stands
@@ -845,8 +848,7 @@ TEST_F(MoveEngineTest, ASubscriberThatLeftTheSourceDuringTheMoveIsTakenBackOffTh
     EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and is no longer on the source server: it left "
                                       "TALVO1 during the move, removed there by another administrator or by the "
                                       "server."));
-    EXPECT_EQ(run.failedObjects.value(0), QStringLiteral("Alice Smith (asmith): ") + failure);
-    EXPECT_EQ(run.reportDocument->documentElement().attribute(QStringLiteral("Failure")), failure);
+    expectFailureTold(failure);
 }
 
 } // namespace
