@@ -79,8 +79,10 @@ private:
         if (!succeeded(changePreDeleteObject(m_context, m_conn)))
             return m_failure;
         m_routingRules = routingRulesTo(m_context, m_conn);
-        if (succeeded(deleteActualObject(m_context, m_conn, m_directorySync)) && m_withinRemoval)
-            succeeded(runStep(m_routine, {}, [this](StepResult&) { m_withinRemoval(); }));
+        if (!succeeded(deleteActualObject(m_context, m_conn, m_directorySync)) || !m_withinRemoval)
+            return m_failure;
+        // What is written with the removal fails it as any other step does.
+        succeeded(runStep(m_routine, {}, [this](StepResult&) { m_withinRemoval(); }));
         return m_failure;
     }
 
