@@ -2,6 +2,7 @@
 
 #include "tests/support/FakeClock.h"
 #include "tests/support/RefusedProcessHandles.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TestFolder.h"
 
 #include <QFile>
@@ -27,20 +28,6 @@ public:
 // and ends with the given code.
 class DesktopOpenerTest : public ::testing::Test {
 protected:
-    DesktopOpenerTest() : m_previousPath(qgetenv("PATH")), m_previousBrowser(qgetenv("BROWSER"))
-    {
-        qputenv("PATH", folder.path().toLocal8Bit());
-        qunsetenv("BROWSER");
-    }
-    ~DesktopOpenerTest() override
-    {
-        qputenv("PATH", m_previousPath);
-        if (m_previousBrowser.isNull())
-            qunsetenv("BROWSER");
-        else
-            qputenv("BROWSER", m_previousBrowser);
-    }
-
     void install(const QString& name, int exitCode, int seconds = 0) const
     {
         const QString script = QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"%1 $*\" >> '%2'\n/bin/sleep %3\nexit %4\n")
@@ -63,11 +50,11 @@ protected:
     }
 
     test::TestFolder folder;
+    const test::ScopedEnvironmentVariable path{"PATH", folder.path().toLocal8Bit()};
+    const test::ScopedEnvironmentVariable browser{"BROWSER", {}};
 
 private:
     StoppedClock m_clock;
-    QByteArray m_previousPath;
-    QByteArray m_previousBrowser;
 };
 
 TEST_F(DesktopOpenerTest, SaysWhetherTheDesktopFoundAHandler)
@@ -134,10 +121,7 @@ TEST_F(DesktopOpenerTest, APageTheOpenerRefusesGoesToTheBrowserTheDesktopNames)
             QFile::remove(folder.filePath(name));
         for (const auto& [name, exitCode] : c.programs)
             install(name, exitCode);
-        if (c.browserVariable)
-            qputenv("BROWSER", c.browserVariable);
-        else
-            qunsetenv("BROWSER");
+        browser.set(c.browserVariable);
 
         EXPECT_EQ(platform::DesktopOpener::openTarget(c.target), c.opened);
         EXPECT_EQ(takeAsked(), c.asked);

@@ -4,6 +4,7 @@
 #include "common/registry/RegistryAPI.h"
 #include "platform/DesktopOpener.h"
 #include "platform/MessageBoxService.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TestFolder.h"
 
 #include <QDir>
@@ -98,22 +99,6 @@ const QString unableText = QStringLiteral(
 const QString newerText = QStringLiteral("An updated version of this tool is available on ");
 const QString upToDateText = QStringLiteral("You have the most up to date version of this tool installed");
 
-// Keeps the local site off any proxy that the environment names.
-class NoProxyForLoopback {
-public:
-    NoProxyForLoopback() : m_previous(qgetenv("no_proxy")) { qputenv("no_proxy", "127.0.0.1"); }
-    ~NoProxyForLoopback()
-    {
-        if (m_previous.isNull())
-            qunsetenv("no_proxy");
-        else
-            qputenv("no_proxy", m_previous);
-    }
-
-private:
-    QByteArray m_previous;
-};
-
 class UpdateCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -141,7 +126,8 @@ protected:
     }
 
     test::TestFolder folder;
-    NoProxyForLoopback noProxy;
+    // Keeps the local site off any proxy that the environment names.
+    const test::ScopedEnvironmentVariable noProxy{"no_proxy", "127.0.0.1"};
     QStringList opened;
     bool openSucceeds = true;
 };

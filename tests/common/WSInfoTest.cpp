@@ -1,4 +1,5 @@
 #include "common/workstation/WSInfo.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TestFolder.h"
 
 #include <QDataStream>
@@ -7,8 +8,6 @@
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
-
-#include <optional>
 
 namespace talvo {
 namespace {
@@ -131,42 +130,19 @@ QByteArray credentialCache(quint16 version, const QByteArray& realm)
 // says; both restored afterwards.
 class KerberosSettingTest : public ::testing::Test {
 protected:
-    KerberosSettingTest()
-    {
-        qputenv("KRB5_CONFIG", folder.write(QStringLiteral("krb5.conf"), "[libdefaults]\n default_realm = "
-                                                                          "ATHENA.EXAMPLE.EDU\n")
-                                   .toLocal8Bit());
-        useCache(QStringLiteral("missing"));
-    }
-
-    ~KerberosSettingTest() override
-    {
-        restore("KRB5_CONFIG", configuration);
-        restore("KRB5CCNAME", cache);
-    }
+    KerberosSettingTest() { useCache(QStringLiteral("missing")); }
 
     void useCache(const QString& name) const
     {
-        qputenv("KRB5CCNAME", (QStringLiteral("FILE:") + folder.filePath(name)).toLocal8Bit());
-    }
-
-    static void restore(const char* name, const std::optional<QByteArray>& value)
-    {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-
-    static std::optional<QByteArray> saved(const char* name)
-    {
-        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+        cache.set((QStringLiteral("FILE:") + folder.filePath(name)).toLocal8Bit());
     }
 
     static inline const QString configuredRealm = QStringLiteral("ATHENA.EXAMPLE.EDU");
-    const std::optional<QByteArray> configuration = saved("KRB5_CONFIG");
-    const std::optional<QByteArray> cache = saved("KRB5CCNAME");
     test::TestFolder folder;
+    const test::ScopedEnvironmentVariable configuration{
+        "KRB5_CONFIG",
+        folder.write(QStringLiteral("krb5.conf"), "[libdefaults]\n default_realm = ATHENA.EXAMPLE.EDU\n").toLocal8Bit()};
+    const test::ScopedEnvironmentVariable cache{"KRB5CCNAME", {}};
 };
 
 TEST_F(KerberosSettingTest, TheDomainComesFromDnsOrTheUsersTicketNeverFromTheConfiguredRealm)

@@ -4,6 +4,7 @@
 #include "common/registry/RegistryAPI.h"
 #include "rostavia/startup/ProgramState.h"
 #include "tests/rostavia/startup/StartupFixture.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 #include <QDir>
 
@@ -96,11 +97,11 @@ TEST_F(GlobalVariables, ReportsFolderIsMadeBesideTheProgram)
 TEST_F(GlobalVariables, ReportsGoToTheUsersFolderWhenTheProgramFolderCannotHoldThem)
 {
     folder.write(QStringLiteral("REPORTS"), "a file where the folder should be");
-    const QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("home")).toLocal8Bit());
-
-    initGlobalVariables();
-    qputenv("XDG_DATA_HOME", previousDataHome);
+    {
+        const talvo::test::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME",
+                                                              folder.filePath(QStringLiteral("home")).toLocal8Bit());
+        initGlobalVariables();
+    }
 
     const QString expected = folder.filePath(QStringLiteral("home/Ardentel/Talvo/REPORTS"));
     EXPECT_EQ(programState().strReportsFolder, expected);
