@@ -90,14 +90,15 @@ public:
         const QString destination = m_context.value(K::DestinationSystem);
         m_progress.updateStatus(myLoadString(creatingOn) + destination, false, maximumProgress);
         // Moved with what the wizard read, a change made on the source since would be lost.
-        switch (readSourceSubscriber(m_run)) {
+        const SourceSubscriberState beforeMove = readSourceSubscriber(m_run);
+        switch (beforeMove) {
         case SourceSubscriberState::AsRead:
             break;
         case SourceSubscriberState::Changed:
         case SourceSubscriberState::Gone:
-            return fail(myLoadString(changedSinceWizardOpened).arg(destination));
+            return fail(myLoadString(changedSinceWizardOpened).arg(destination), beforeMove);
         case SourceSubscriberState::Unreadable:
-            return fail(myLoadString(sourceNotReadBefore).arg(source, destination));
+            return fail(myLoadString(sourceNotReadBefore).arg(source, destination), beforeMove);
         }
         const CreatedSubscriber created = createSubscriber(m_run);
         if (!created.replaced)
@@ -124,7 +125,8 @@ public:
         // Read back rather than taken from the removal's answer: a subscriber is taken
         // back off the destination only while the source surely still holds it, or
         // surely lost it to someone else.
-        switch (readSourceSubscriber(m_run)) {
+        const SourceSubscriberState afterRemoval = readSourceSubscriber(m_run);
+        switch (afterRemoval) {
         case SourceSubscriberState::AsRead:
         case SourceSubscriberState::Changed:
             return takeBack(replaced, recordings,
@@ -137,7 +139,7 @@ public:
             break;
         case SourceSubscriberState::Unreadable:
             if (!removalCommitted)
-                return fail(myLoadString(sourceUnknown).arg(source, destination));
+                return fail(myLoadString(sourceUnknown).arg(source, destination), afterRemoval);
             break;
         }
 
