@@ -19,7 +19,8 @@ inline constexpr int launchWaitMilliseconds = 10000;
 //
 // Without fWait the text, a file or an address, goes to the desktop's opener, which opens
 // it in the program registered for its type; the call waits only until the opener has
-// handed the text on (DesktopOpener), not for the program. The opener takes no arguments. Whether it took the text is logged.
+// handed the text on (DesktopOpener), not for the program. The opener takes no arguments.
+// Whether it took the text is logged.
 //
 // A program that cannot be started, or a file that nothing opens, is logged as a failure
 // and not waited for. The outcome says which.

@@ -139,9 +139,9 @@ protected:
 
     static inline const QString configuredRealm = QStringLiteral("ATHENA.EXAMPLE.EDU");
     test::TestFolder folder;
-    const test::ScopedEnvironmentVariable configuration{
-        "KRB5_CONFIG",
-        folder.write(QStringLiteral("krb5.conf"), "[libdefaults]\n default_realm = ATHENA.EXAMPLE.EDU\n").toLocal8Bit()};
+    const QString configurationFile =
+        folder.write(QStringLiteral("krb5.conf"), "[libdefaults]\n default_realm = " + configuredRealm.toUtf8() + "\n");
+    const test::ScopedEnvironmentVariable configuration{"KRB5_CONFIG", configurationFile.toLocal8Bit()};
     const test::ScopedEnvironmentVariable cache{"KRB5CCNAME", {}};
 };
 
@@ -159,7 +159,8 @@ TEST_F(KerberosSettingTest, TheDomainComesFromDnsOrTheUsersTicketNeverFromTheCon
         {"neither a DNS domain nor a ticket", {}, QStringLiteral("missing"), {}},
         {"an empty credential cache", {}, QStringLiteral("empty"), {}},
         {"a ticket", {}, QStringLiteral("ticket"), QStringLiteral("corp.example.com")},
-        {"a DNS domain", QStringLiteral("lab.example.org"), QStringLiteral("ticket"), QStringLiteral("lab.example.org")},
+        {"a DNS domain", QStringLiteral("lab.example.org"), QStringLiteral("ticket"),
+         QStringLiteral("lab.example.org")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,8 +2,8 @@
 
 #include "importcontrol/control/ControlState.h"
 #include "importcontrol/control/PanelStatusBar.h"
-#include "platform/directory/DirectoryConnection.h"
 #include "importcontrol/database/UserInfoKeys.h"
+#include "platform/directory/DirectoryConnection.h"
 #include "tests/importcontrol/ImportControlFixture.h"
 #include "tests/support/QtPrinters.h"
 
@@ -276,14 +276,16 @@ TEST_F(ImportControllerTest, ARowChangedInTheDirectorySinceTheListingLooksAsItsP
     // Another administrator swaps the two users' subscriber attribute meanwhile.
     directory::DirectoryConnection elsewhere(directory.settings());
     const auto ldap = [&](int row) {
-        return controller.grid().cell(row, GridColumn::AdsPath).replace(QStringLiteral("GC://"), QStringLiteral("LDAP://"));
+        return controller.grid()
+            .cell(row, GridColumn::AdsPath)
+            .replace(QStringLiteral("GC://"), QStringLiteral("LDAP://"));
     };
     directory::DirectoryObject wasSubscriber = elsewhere.bindObject(ldap(asmith));
     wasSubscriber.clear(subscriberAttribute);
     wasSubscriber.setInfo();
     directory::DirectoryObject becomesSubscriber = elsewhere.bindObject(ldap(bjones));
-    becomesSubscriber.put(QStringLiteral("objectClass"), becomesSubscriber.get(QStringLiteral("objectClass")).toStringList()
-                                                             << QStringLiteral("marroOvluSubscriber"));
+    const QStringList classes = becomesSubscriber.get(QStringLiteral("objectClass")).toStringList();
+    becomesSubscriber.put(QStringLiteral("objectClass"), classes + QStringList{QStringLiteral("marroOvluSubscriber")});
     becomesSubscriber.put(subscriberAttribute, {QStringLiteral("{3F2B8C1E-5A47-4D6B-9E21-0C7D8A4B6F10}")});
     becomesSubscriber.setInfo();
 
