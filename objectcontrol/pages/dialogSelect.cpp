@@ -125,6 +125,8 @@ void dialogSelect::buildControls()
 {
     frameSearchExtended = new QGroupBox(this);
     comboSearchBy = new QComboBox(frameSearchExtended);
+    // The dialog is kept between searches, and each object type brings its own entries.
+    comboSearchBy->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     txtSearchString = new QLineEdit(frameSearchExtended);
     cmdSearch = new QPushButton(frameSearchExtended);
     cmdSearch->setDefault(true);

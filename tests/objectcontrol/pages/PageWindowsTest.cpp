@@ -13,9 +13,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace talvo::objectcontrol::test {
 namespace {
@@ -45,6 +49,27 @@ void clickCell(QTableView& grid, int row, int column)
 {
     const QRect cell = grid.visualRect(grid.model()->index(row, column));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// The width of the widest entry against the room the list gives the chosen one's text.
+struct TextFit {
+    int widest = 0;
+    int room = 0;
+};
+
+TextFit textFitOf(const QComboBox& combo)
+{
+    TextFit fit;
+    for (int entry = 0; entry < combo.count(); ++entry)
+        fit.widest = std::max(fit.widest, combo.fontMetrics().horizontalAdvance(combo.itemText(entry)));
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    const QRect field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    // The style draws the text a pixel inside the field on each side.
+    fit.room = field.width() - 2;
+    return fit;
 }
 
 class PageWindowsTest : public PagesFixture {};
@@ -100,6 +125,29 @@ TEST_F(PageWindowsTest, ThePickerSearchesByTheChosenFieldAndHandsBackTheClickedR
     EXPECT_EQ(visibleHeadersOf(grid), QStringList({"Alias", "Display Name", "Extension"}));
     EXPECT_EQ(itemsOf(searchBy), QStringList({"Display Name", "Extension"}));
     EXPECT_EQ(text.text(), "b*");
+}
+
+// The window is kept between searches, and the object types have entries of different
+// widths: whichever type is searched first, every later type shows its entries whole.
+TEST_F(PageWindowsTest, TheSearchByListFitsTheEntriesOfEveryTypeWhateverWasSearchedFirst)
+{
+    const enumObjectType types[] = {objecttypeSubscriber, objecttypePublicDistributionList, objecttypeCallHandler,
+                                    objecttypeInterviewHandler, objecttypeDirectoryHandler};
+    for (const enumObjectType first : types) {
+        dialogSelect dialog;
+        PickRequest request;
+        request.server = source;
+        request.searchType = first;
+        dialog.picker().begin(request);
+        dialog.show();
+        for (const enumObjectType then : types) {
+            request.searchType = then;
+            dialog.picker().begin(request);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const TextFit fit = textFitOf(control<QComboBox>(dialog, "comboSearchBy"));
+            EXPECT_GE(fit.room, fit.widest) << "type " << then << " after type " << first;
+        }
+    }
 }
 
 TEST_F(PageWindowsTest, PickObjectShowsTheOneWindowModallyUntilOkOrItsCloseBox)
