@@ -140,11 +140,22 @@ void ActionDecisionPage::setUpSide()
 // decision's object again.
 void ActionDecisionPage::showSideAgain()
 {
-    applyEntry(shownSide().entry);
+    applyEntry(entryShownAgain());
     const classTVC& chosen = decision();
     m_objectText = chosen.strName;
     m_conversationText = conversationCaption(chosen.strConversation);
     checkNext();
+}
+
+// The call handler and the subscriber entries both name a call handler, so an object
+// picked with one stays in the decision when the other is chosen. A return visit shows
+// it under the entry it was picked with, which is where the decision sends callers.
+int ActionDecisionPage::entryShownAgain()
+{
+    const Side& side = shownSide();
+    const bool keepsPickedObject = side.pickedEntry >= 0 && !side.decision.strName.isEmpty()
+                                   && ActionEntry::of(m_config.entries.at(side.entry)).needsObject();
+    return keepsPickedObject ? side.pickedEntry : side.entry;
 }
 
 void ActionDecisionPage::applyEntry(int index)
@@ -182,7 +193,9 @@ void ActionDecisionPage::pickTarget()
     const std::optional<PickedObject> picked = pickObject(PickRequest::inRun(wizard, action.searchType, server));
     if (!picked)
         return;
-    classTVC& chosen = shownSide().decision;
+    Side& side = shownSide();
+    side.pickedEntry = m_chosen;
+    classTVC& chosen = side.decision;
     chosen.strName = picked->displayName;
     chosen.strObjectId =
         action.searchType == MarroTVC::objecttypeSubscriber ? picked->primaryCallHandlerId : picked->objectId;

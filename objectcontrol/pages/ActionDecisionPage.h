@@ -69,6 +69,8 @@ private:
         bool setUp = false;
         classTVC decision;
         int entry = -1;
+        // The entry the decision's object was picked with; -1 before the first pick.
+        int pickedEntry = -1;
         // Next has filed the decision under the side's key.
         bool filed = false;
     };
@@ -79,6 +81,7 @@ private:
     void showTexts(WizardSide side);
     void setUpSide();
     void showSideAgain();
+    int entryShownAgain();
     void applyEntry(int index);
     const ActionEntry& chosenAction() const;
     void pickTarget();

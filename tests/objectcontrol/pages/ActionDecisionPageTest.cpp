@@ -212,6 +212,54 @@ TEST_P(ActionDecisionPageTest, BackShowsTheChoiceAgainAndAChangeAfterNextIsFiled
     EXPECT_EQ(filed(wizard.run, *pageCase.sourceKey), "2 0 GreetingsAdministrator | Ann Smith | {PCH}");
 }
 
+// Both entries name a call handler: an object picked with one is kept when the other is
+// chosen, and a return visit shows it under the entry it was picked with, which is what
+// the decision sends callers to.
+TEST_P(ActionDecisionPageTest, AReturnVisitShowsAnObjectKeptFromTheOtherCallHandlerEntryAsPicked)
+{
+    const struct {
+        QString pickedWith;
+        QString thenChosen;
+        std::string decision;
+    } cases[] = {
+        {sendToCallHandler, sendToSubscriber, "2 3 PHTransfer | Front desk | {CH}"},
+        {sendToSubscriber, sendToCallHandler, "2 3 PHTransfer | Ann Smith | {PCH}"},
+    };
+    const bool showsItsDecisionAgain = pageCase.destinationKey != nullptr;
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.pickedWith.toStdString());
+        DecisionPageRun wizard(actionDelete, pageCase.topic);
+        wizard.next();
+        ActionDecisionPage& page = *wizard.page;
+        wizard.choose(testCase.pickedWith);
+        const bool subscriber = testCase.pickedWith == sendToSubscriber;
+        picker.answers.append(pickedObject(subscriber ? QStringLiteral("Ann Smith") : QStringLiteral("Front desk"),
+                                           subscriber ? QStringLiteral("{SUB}") : QStringLiteral("{CH}"),
+                                           QStringLiteral("{PCH}"), PickedConversation::Transfer));
+        page.selectObject();
+        wizard.choose(testCase.thenChosen);
+        ASSERT_FALSE(wizard.nextEnabled());
+
+        wizard.back();
+        wizard.next();
+        ASSERT_EQ(wizard.state(), 1);
+        EXPECT_EQ(decisionText(page.decision()), testCase.decision);
+        if (!showsItsDecisionAgain) {
+            // This page is found as it was left.
+            EXPECT_EQ(page.chosenEntry(), wizard.entryIndex(testCase.thenChosen));
+            EXPECT_TRUE(page.objectText().isEmpty());
+            EXPECT_FALSE(wizard.nextEnabled());
+            continue;
+        }
+        EXPECT_EQ(page.chosenEntry(), wizard.entryIndex(testCase.pickedWith));
+        EXPECT_EQ(page.objectText(), page.decision().strName);
+        EXPECT_EQ(page.conversationText(), QStringLiteral("Attempt transfer for"));
+        EXPECT_TRUE(wizard.nextEnabled());
+        wizard.next();
+        EXPECT_EQ(filed(wizard.run, *pageCase.sourceKey), testCase.decision);
+    }
+}
+
 TEST_P(ActionDecisionPageTest, ACancelledRunLeavesTheNextLoadingItsDefaults)
 {
     DecisionPageRun wizard(actionDelete, pageCase.topic);
