@@ -106,7 +106,10 @@ TEST_P(HandOverTest, WithoutANewHolderNothingChanges)
               (QVariantList{asmith, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(OwnerAndRecipient, HandOverTest, ::testing::ValuesIn(handOverCases));
+INSTANTIATE_TEST_SUITE_P(OwnerAndRecipient, HandOverTest, ::testing::ValuesIn(handOverCases),
+                         [](const ::testing::TestParamInfo<HandOverCase>& testInfo) {
+                             return std::string(testInfo.param.procedure);
+                         });
 
 } // namespace
 } // namespace talvo::test

@@ -1,4 +1,5 @@
 #include "tests/server/procedures/SubscriberServerFixture.h"
+#include "tests/support/NamedAsPrinted.h"
 
 namespace talvo::test {
 namespace {
@@ -145,7 +146,8 @@ TEST_P(PreDeleteReferenceTest, ASubscribersReferenceTakesItsDecisionAndIsReporte
               *reference.decision);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReferenceKind, PreDeleteReferenceTest, ::testing::ValuesIn(referenceCases));
+INSTANTIATE_TEST_SUITE_P(EveryReferenceKind, PreDeleteReferenceTest, ::testing::ValuesIn(referenceCases),
+                         NamedAsPrinted());
 
 TEST_F(PreDeleteObjectTest, OnlyReferencesFromOtherObjectsToTheTargetChange)
 {

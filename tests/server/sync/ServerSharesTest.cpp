@@ -14,9 +14,11 @@ struct ShareCase {
     const char* below; // the expected path below the share folder; nullptr: no path
 };
 
+// Quoted: CTest finds the tests in a list that shows each case after its test's name,
+// where a path ending in a backslash would join the next test to it.
 void PrintTo(const ShareCase& shareCase, std::ostream* out)
 {
-    *out << shareCase.uncPath;
+    *out << '"' << shareCase.uncPath << '"';
 }
 
 class ServerSharesTest : public ::testing::TestWithParam<ShareCase> {

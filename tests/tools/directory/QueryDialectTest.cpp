@@ -5,6 +5,7 @@
 #include "platform/directory/LdapFilter.h"
 #include "platform/directory/QueryDialect.h"
 #include "tests/server/embedded/EmbeddedServerFixture.h"
+#include "tests/support/NamedAsPrinted.h"
 
 #include <ldap.h>
 
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "(!(sn=b*))(&(uSNChanged>=-3)(!(uSNChanged=-3)))(sn<=x)(isDeleted=TRUE))"},
         QueryCase{"a value that tries to close the filter stays one value",
                   "SELECT cn FROM 'LDAP://DC=t' WHERE sn='x)(objectClass=\\'", "LDAP://DC=t", {"cn"},
-                  "(sn=x\\29\\28objectClass=\\5c)"}));
+                  "(sn=x\\29\\28objectClass=\\5c)"}),
+    NamedAsPrinted());
 
 TEST(QueryTranslation, RefusesWhatItCannotRead)
 {
