@@ -45,10 +45,6 @@ constexpr qint16 amisSubscriber = 5;
 constexpr qint16 dominoSubscriber = 3;
 constexpr qint16 pellanSubscriber = 10;
 
-const QString shareMessage =
-    QStringLiteral("Move Subscriber not available because the Vandrel\\Zidodo Files directory is not shared "
-                   "properly.  See the help file for more information.");
-
 QString fieldText(const QString& name)
 {
     return programState().rsSubscribers.fields().item(name).value().toString();

@@ -22,6 +22,12 @@ public:
     SubscriberActions(MainMenus& menus, SubscriberGrid& grid, StatusLine& status, std::function<void()> refreshGrid,
                       QObject* parent = nullptr);
 
+    // The status line's text when a share keeps the subscriber from being moved; the help
+    // page answers it.
+    static inline const QString shareMessage =
+        QStringLiteral("Move Subscriber not available because the Vandrel\\Zidodo Files directory is not shared "
+                       "properly.  See the help file for more information.");
+
     // The control that runs the wizards; none leaves the popup empty.
     void setControl(MarroTVC::_TalvoObjectControl* control) { m_control = control; }
 

@@ -1,4 +1,5 @@
 #include "common/localize/StringTable.h"
+#include "rostavia/mainwindow/SubscriberActions.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -37,10 +38,7 @@ constexpr HelpPointer helpPointers[] = {
     {"TalvoObjectControl", 1273, 1058, "topic16"}, // the destination cannot be reached
 };
 
-// The status-bar text of a move that the share check refused; not in any string table.
-const QString shareMessage =
-    QStringLiteral("Move Subscriber not available because the Vandrel\\Zidodo Files directory is not shared "
-                   "properly.  See the help file for more information.");
+// The section that answers the share message, which is in no string table.
 const char* const shareSection = "topic15";
 
 QString readPage()
@@ -98,7 +96,7 @@ TEST(HelpPageTest, EveryMessageThatNamesTheHelpFileIsAnsweredByASectionOfThePage
         expectAnswered(page, QLatin1String(pointer.section), table.text(pointer.quoted).value_or(QString()));
     }
     SCOPED_TRACE("the share message");
-    expectAnswered(page, QLatin1String(shareSection), shareMessage);
+    expectAnswered(page, QLatin1String(shareSection), rostavia::SubscriberActions::shareMessage);
 }
 
 TEST(HelpPageTest, NoMessageNamesTheHelpFileWithoutASectionForIt)

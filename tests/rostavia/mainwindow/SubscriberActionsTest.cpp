@@ -152,7 +152,7 @@ TEST_F(SubscriberActionsTest, PopupOffersWhatTheControlSupportsForTheRow)
         EXPECT_EQ(control.calls.size(), c.questions);
         const QString status = controller.status().text();
         if (QLatin1String(c.status) == QLatin1String("share"))
-            EXPECT_TRUE(status.contains(QStringLiteral("Zidodo Files"))) << status.toStdString();
+            EXPECT_EQ(status, SubscriberActions::shareMessage);
         else if (QLatin1String(c.status) == QLatin1String("connect"))
             EXPECT_TRUE(status.startsWith(myLoadString(1128))) << status.toStdString();
         else
