@@ -1,6 +1,6 @@
 #include "platform/FreshFile.h"
 
-#include <QFile>
+#include "platform/CloseOnce.h"
 
 #include <cerrno>
 #include <utility>
@@ -10,60 +10,45 @@
 #include <unistd.h>
 
 namespace talvo::platform {
-namespace {
-
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-           && name != QLatin1String("..");
-}
-
-int closeOnce(int handle)
-{
-    // Linux releases the descriptor even when close is interrupted: never close it twice.
-    const int closed = ::close(handle);
-    return closed < 0 && errno == EINTR ? 0 : closed;
-}
-
-} // namespace
 
 std::optional<FreshFile> FreshFile::create(const QString& folder, const QString& name)
 {
-    if (!isPlainName(name))
+    const std::optional<ShareFolder> share = ShareFolder::open(folder);
+    if (!share)
         return std::nullopt;
-    const int folderHandle =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folderHandle < 0)
-        return std::nullopt;
-    const QByteArray encodedName = QFile::encodeName(name);
     // The entry goes, a link as itself and never where it leads; a folder of that name
     // stays and keeps the file from being made.
-    ::unlinkat(folderHandle, encodedName.constData(), 0);
-    const int fileHandle = ::openat(folderHandle, encodedName.constData(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fileHandle < 0) {
-        closeOnce(folderHandle);
-        return std::nullopt;
-    }
-    struct stat made {};
-    if (::fstat(fileHandle, &made) != 0) {
-        closeOnce(fileHandle);
-        ::unlinkat(folderHandle, encodedName.constData(), 0);
-        closeOnce(folderHandle);
-        return std::nullopt;
-    }
-    return FreshFile(folderHandle, fileHandle, encodedName, made.st_dev, made.st_ino);
+    share->remove(name);
+    return createNew(*share, name);
 }
 
-FreshFile::FreshFile(int folderHandle, int fileHandle, QByteArray name, dev_t device, ino_t inode)
-    : m_folderHandle(folderHandle), m_fileHandle(fileHandle), m_name(std::move(name)), m_device(device),
-      m_inode(inode)
+std::optional<FreshFile> FreshFile::createNew(const ShareFolder& folder, const QString& name)
+{
+    const int fileHandle = folder.makeFile(name);
+    if (fileHandle < 0)
+        return std::nullopt;
+    const int heldHandle = ::fcntl(fileHandle, F_DUPFD_CLOEXEC, 0);
+    struct stat made {};
+    if (heldHandle < 0 || ::fstat(fileHandle, &made) != 0) {
+        closeOnce(fileHandle);
+        if (heldHandle >= 0)
+            closeOnce(heldHandle);
+        folder.remove(name);
+        return std::nullopt;
+    }
+    return FreshFile(folder, fileHandle, heldHandle, name, made.st_dev, made.st_ino);
+}
+
+FreshFile::FreshFile(ShareFolder folder, int fileHandle, int heldHandle, QString name, dev_t device, ino_t inode)
+    : m_folder(std::move(folder)), m_fileHandle(fileHandle), m_heldHandle(heldHandle), m_name(std::move(name)),
+      m_device(device), m_inode(inode)
 {
 }
 
 FreshFile::FreshFile(FreshFile&& other) noexcept
-    : m_folderHandle(std::exchange(other.m_folderHandle, -1)), m_fileHandle(std::exchange(other.m_fileHandle, -1)),
-      m_name(std::move(other.m_name)), m_device(other.m_device), m_inode(other.m_inode)
+    : m_folder(std::move(other.m_folder)), m_fileHandle(std::exchange(other.m_fileHandle, -1)),
+      m_heldHandle(std::exchange(other.m_heldHandle, -1)), m_name(std::move(other.m_name)),
+      m_device(other.m_device), m_inode(other.m_inode)
 {
 }
 
@@ -71,8 +56,9 @@ FreshFile& FreshFile::operator=(FreshFile&& other) noexcept
 {
     if (this != &other) {
         closeHandles();
-        m_folderHandle = std::exchange(other.m_folderHandle, -1);
+        m_folder = std::move(other.m_folder);
         m_fileHandle = std::exchange(other.m_fileHandle, -1);
+        m_heldHandle = std::exchange(other.m_heldHandle, -1);
         m_name = std::move(other.m_name);
         m_device = other.m_device;
         m_inode = other.m_inode;
@@ -87,10 +73,9 @@ FreshFile::~FreshFile()
 
 void FreshFile::closeHandles()
 {
-    if (m_fileHandle >= 0)
-        closeOnce(std::exchange(m_fileHandle, -1));
-    if (m_folderHandle >= 0)
-        closeOnce(std::exchange(m_folderHandle, -1));
+    for (int* handle : {&m_fileHandle, &m_heldHandle})
+        if (*handle >= 0)
+            closeOnce(std::exchange(*handle, -1));
 }
 
 bool FreshFile::write(const QByteArray& bytes)
@@ -112,18 +97,27 @@ bool FreshFile::write(const QByteArray& bytes)
 
 bool FreshFile::close()
 {
-    return m_fileHandle >= 0 && closeOnce(std::exchange(m_fileHandle, -1)) == 0;
+    if (m_fileHandle < 0)
+        return false;
+    const bool synced = ::fsync(m_fileHandle) == 0;
+    return closeOnce(std::exchange(m_fileHandle, -1)) == 0 && synced;
+}
+
+bool FreshFile::renameOver(const QString& name)
+{
+    if (m_folder.entry(name) == ShareFolder::Entry::Link) {
+        errno = ELOOP;
+        return false;
+    }
+    if (!m_folder.rename(m_name, name))
+        return false;
+    m_name = name;
+    return true;
 }
 
 bool FreshFile::remove()
 {
-    if (m_folderHandle < 0)
-        return false;
-    struct stat standing {};
-    if (::fstatat(m_folderHandle, m_name.constData(), &standing, AT_SYMLINK_NOFOLLOW) != 0
-        || standing.st_dev != m_device || standing.st_ino != m_inode)
-        return false;
-    return ::unlinkat(m_folderHandle, m_name.constData(), 0) == 0;
+    return m_folder.holds(m_name, m_device, m_inode) && m_folder.remove(m_name);
 }
 
 } // namespace talvo::platform

@@ -7,8 +7,6 @@
 #include "objectcontrol/move/MoveSupport.h"
 #include "objectcontrol/wizard/WizardRun.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QList>
 
@@ -177,14 +175,19 @@ void RecordedFileCopy::copyStream(const QString& streamPath)
 
     const QString from = localPathOf(source, streamPath);
     const QString to = localPathOf(destination, streamPath);
-    if (!QFileInfo(from).isFile())
+    const QString shownAs = sharedPath(destination, streamPath);
+    switch (m_writes.copy(from, to, shownAs)) {
+    case ShareFileWrites::Outcome::Copied:
+        return;
+    case ShareFileWrites::Outcome::SourceUnreadable:
         raiseFailure(unspecifiedFailureNumber, QStringLiteral("File not found: ") + sharedPath(source, streamPath));
-    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-        raiseFailure(unspecifiedFailureNumber,
-                     QStringLiteral("Path not found: ") + sharedPath(destination, streamPath));
-    if (!m_writes.copy(from, to, sharedPath(destination, streamPath)))
-        raiseFailure(unspecifiedFailureNumber,
-                     QStringLiteral("Permission denied: ") + sharedPath(destination, streamPath));
+    case ShareFileWrites::Outcome::FolderUnreachable:
+        raiseFailure(unspecifiedFailureNumber, QStringLiteral("Path not found: ") + shownAs);
+    case ShareFileWrites::Outcome::LinkInTheWay:
+        raiseFailure(unspecifiedFailureNumber, QStringLiteral("Not written through a link on the share: ") + shownAs);
+    case ShareFileWrites::Outcome::Unwritten:
+        raiseFailure(unspecifiedFailureNumber, QStringLiteral("Permission denied: ") + shownAs);
+    }
 }
 
 } // namespace talvo::objectcontrol

@@ -16,7 +16,7 @@ class WizardRun;
 // name, the greetings and the names of its private lists), copied from the source
 // server's share to the same place on the destination's share. A destination row names
 // its recording (StreamPath) only once the file is there. Paths from a database never
-// lead out of a share, through links neither.
+// lead out of a share, through links neither, not even one planted while the copy runs.
 class RecordedFileCopy {
 public:
     explicit RecordedFileCopy(WizardRun& run) : m_run(run) { }

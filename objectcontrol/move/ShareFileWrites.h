@@ -1,28 +1,45 @@
 #pragma once
 
-#include <QList>
+#include "platform/FreshFile.h"
+#include "platform/ShareFolder.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 namespace talvo::objectcontrol {
 
-// The files a move writes onto the destination's share. A file of the same name is
-// replaced by renaming the new one over it, so that a reader finds the old file or the
-// new one whole; until the move ends the replaced file is kept aside, beside it under a
-// name of its own, so that a move taken back leaves the share as it was. Whichever way
-// the move ends, no file kept aside stays behind unless the administrator is told of it.
+// The files a move writes onto the destination's share. Others write to a share too, so
+// every file is read, written, renamed and removed within its folder as it was opened,
+// never through a link: a new file is written beside its name and renamed over it, so
+// that a reader finds the old file or the new one whole. Until the move ends the replaced
+// file is kept aside, beside it under a name of its own, so that a move taken back leaves
+// the share as it was. Whichever way the move ends, no file kept aside stays behind unless
+// the administrator is told of it.
 class ShareFileWrites {
 public:
+    enum class Outcome {
+        Copied,
+        SourceUnreadable,
+        FolderUnreachable,
+        // A link stands where the file or a folder on its way should be.
+        LinkInTheWay,
+        Unwritten,
+    };
+
     ShareFileWrites() = default;
     // The move is over without being taken back: the files kept aside go.
     ~ShareFileWrites();
     ShareFileWrites(const ShareFileWrites&) = delete;
     ShareFileWrites& operator=(const ShareFileWrites&) = delete;
 
-    // Copies the file onto the destination path (both real paths, the destination's
-    // folder made); shownAs names it in messages. False, and the destination path as it
-    // was, when that failed.
-    bool copy(const QString& from, const QString& to, const QString& shownAs);
+    // Copies the file onto the destination path (both real paths, as checked; the
+    // destination's missing folders made); shownAs names it in messages. Unless copied,
+    // the destination path as it was.
+    Outcome copy(const QString& from, const QString& to, const QString& shownAs);
 
     // The move did not go through: the replaced files are back in their place and the
     // new ones are gone. What could not be put back, in words for the administrator,
@@ -32,15 +49,20 @@ public:
 
 private:
     struct Written {
-        QString file;
+        QString path;
         QString shownAs;
-        // The replaced file beside it; empty when the copy made the file.
+        platform::ShareFolder folder;
+        QString name;
+        platform::FreshFile file;
+        // The replaced file's name beside it; empty when the copy made the file.
         QString keptAside;
     };
 
-    bool writtenBefore(const QString& file) const;
-
-    QList<Written> m_written;
+    std::vector<Written> m_written;
 };
+
+// Runs at the start of every copy, once the caller has checked its paths, so that tests
+// can change the share there as another writer could; nullopt takes it away.
+void setShareFileCopyHook(std::optional<std::function<void()>> hook);
 
 } // namespace talvo::objectcontrol

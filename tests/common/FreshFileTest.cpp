@@ -12,12 +12,6 @@ namespace {
 
 using platform::FreshFile;
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 class FreshFileTest : public ::testing::Test {
 protected:
     FreshFileTest() { QDir().mkpath(share); }

@@ -35,4 +35,10 @@ QString TestFolder::write(const QString& name, const QByteArray& content) const
     return path;
 }
 
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 } // namespace talvo::test

@@ -23,4 +23,7 @@ private:
     QByteArray m_previousRegistryRoot;
 };
 
+// The file's content; "(unreadable)" when it cannot be read.
+QByteArray contentOf(const QString& path);
+
 } // namespace talvo::test
