@@ -41,6 +41,7 @@ constexpr int leftSourceDuringMove = 1309;
 constexpr int changedSinceWizardOpened = 1322;
 constexpr int sourceNotReadBefore = 1323;
 constexpr int globalRowNotWritten = 1325;
+constexpr int changedDuringMove = 1326;
 constexpr int syncIncomplete = 1306;
 constexpr int directoryNotLedBack = 1330;
 constexpr int syncNotRequested = 1331;
@@ -117,7 +118,9 @@ public:
                             myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
-        const std::optional<QString> removalFailure = removeFromSource([&] { writeSourceGlobalRow(); });
+        bool changed = false;
+        const std::optional<QString> removalFailure =
+            removeFromSource({[&] { compareWithinRemoval(changed); }, [&] { writeSourceGlobalRow(); }});
         // The source committed the removal: from here on the subscriber is moved,
         // whatever follows.
         const bool removalCommitted = removalFailure && removalFailure->isEmpty();
@@ -129,6 +132,8 @@ public:
         switch (afterRemoval) {
         case SourceSubscriberState::AsRead:
         case SourceSubscriberState::Changed:
+            if (changed)
+                return takeBack(replaced, recordings, myLoadString(changedDuringMove).arg(source));
             return takeBack(replaced, recordings,
                             myLoadString(keptBySource) + source
                                 + (removalRefused ? QStringLiteral(": ") + *removalFailure : QString()));
@@ -153,13 +158,23 @@ public:
 private:
     // Why the source did not remove the subscriber, empty when it committed the removal;
     // none when the removal itself failed, so that it cannot be told.
-    std::optional<QString> removeFromSource(const std::function<void()>& withinRemoval)
+    std::optional<QString> removeFromSource(const RemovalHooks& hooks)
     {
         Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
         std::optional<QString> failure;
-        routine.run(
-            [&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, withinRemoval); }); });
+        routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, hooks); }); });
         return failure;
+    }
+
+    // Inside the source's removal, before anything is handed over: an edit made since the
+    // wizard read the subscriber, during the copy too, is raised, so that the source keeps
+    // it rather than remove it with the subscriber.
+    void compareWithinRemoval(bool& changed)
+    {
+        changed = readSourceSubscriberHeld(m_run) == SourceSubscriberState::Changed;
+        if (changed)
+            raiseFailure(unspecifiedFailureNumber,
+                         myLoadString(changedDuringMove).arg(m_context.value(K::SourceSystem)));
     }
 
     // Inside the source's removal: a refusal is raised, so that the source keeps the

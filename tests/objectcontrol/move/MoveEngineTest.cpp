@@ -56,10 +56,10 @@ protected:
     // to the source in the meantime.
     void moveOneRemovingWithTheDeleteEngine(const std::function<void()>& meanwhile = {})
     {
-        MoveEngine engine([&](WizardRun& move, ProgressReporter& reporter, const std::function<void()>& within) {
+        MoveEngine engine([&](WizardRun& move, ProgressReporter& reporter, const RemovalHooks& hooks) {
             if (meanwhile)
                 meanwhile();
-            return moveWizardParts().removeFromSource(move, reporter, within);
+            return moveWizardParts().removeFromSource(move, reporter, hooks);
         });
         setRoutingRuleWarningPresenter([](const RoutingRuleWarning&) {});
         engine.processObject(run, progress);
@@ -829,6 +829,59 @@ TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMov
         EXPECT_EQ(digestOf(source, talvo1), sourceChanged);
         if (c.undo != nullptr)
             source.execute(QLatin1String(c.undo), {alice});
+    }
+}
+
+// Another administrator edits the subscriber on the source while the move copies its
+// recordings: removed with the subscriber, the edit would be lost. The removal compares
+// the subscriber again within its own transaction and keeps it, with the edit.
+TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
+{
+    const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
+    // Each edit is undone once the move is over.
+    const struct {
+        const char* name;
+        const char* edit;
+        const char* undo;
+    } cases[] = {
+        {"its last and display name",
+         "UPDATE Subscriber SET LastName = 'Smith-Hale', DisplayName = 'Alice Smith-Hale' WHERE SubscriberObjectId = ?",
+         "UPDATE Subscriber SET LastName = 'Smith', DisplayName = 'Alice Smith' WHERE SubscriberObjectId = ?"},
+        {"its extension", "UPDATE DtmfAccessId SET DtmfAccessId = '1999' WHERE ParentObjectId = ? AND IsPrimaryId = 1",
+         "UPDATE DtmfAccessId SET DtmfAccessId = '1001' WHERE ParentObjectId = ? AND IsPrimaryId = 1"},
+    };
+    // The source's directory-wide row of the subscriber takes the edit when the directory
+    // is led back to it.
+    const auto withoutGlobalRows = [](QStringList digest) {
+        digest.removeIf([](const QString& line) { return line.startsWith(QLatin1String("GlobalSubscriber:")); });
+        return digest;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.failedObjects.clear();
+        prepare(QStringLiteral("asmith"));
+        const QStringList sourceBefore = digestOf(source, talvo1);
+        const QStringList destinationBefore = digestOf(destination, talvo2);
+        progress.onStatus = [&](const QString& line) {
+            if (line == QStringLiteral("Copying greetings..."))
+                source.execute(QLatin1String(c.edit), {alice});
+        };
+
+        moveOneRemovingWithTheDeleteEngine();
+        progress.onStatus = {};
+
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
+                                          "changed on TALVO1 during the move; it stays there with that change."));
+        expectFailureTold(failure);
+        EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+        // Nothing of the removal is left on the source: without the edit, it is as it was,
+        // and its directory-wide row of the subscriber is the source's own.
+        source.execute(QLatin1String(c.undo), {alice});
+        EXPECT_EQ(withoutGlobalRows(digestOf(source, talvo1)), withoutGlobalRows(sourceBefore));
+        EXPECT_EQ(countOf(source, QStringLiteral("GlobalSubscriber WHERE SubscriberObjectId = ? AND HomeServer = ?"),
+                          {alice, talvo1}),
+                  1);
     }
 }
 
