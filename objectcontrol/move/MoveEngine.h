@@ -25,17 +25,16 @@ using SourceRemoval = std::function<QString(WizardRun& run, ProgressReporter& pr
 // recordings copied there, removed from the source together with a directory-wide row
 // left for it there, so that the source never loses track of it, the destination's
 // directory synchronisation waited for, and its report made. A subscriber that changed
-// on the source since the wizard read it is not moved, and nothing is made for it. One
-// whose creation, settings or recordings did not all reach the destination, that changed
-// on the source during the move (compared again within the removal), that the source
-// kept, or that left the source during the move by another hand, is not moved:
-// what the move made on the destination is taken back (the recordings it replaced there
-// put back, and, while the source holds the subscriber, the directory's user led to it
-// again), the failure is logged, reported and counted (FailedCount), saying whether the
-// source still holds the subscriber, and a run over several subscribers goes on with the
-// next. Once the source has committed the removal the subscriber is moved: a destination
-// directory synchronisation that does not end well is a warning in its report and on the
-// finished page. Other objects are not moved: they get their end time and a report.
+// on the source, or left it, since the wizard read it is not moved, and nothing is made
+// for it. One whose creation, settings or recordings did not all reach the destination,
+// that changed on the source during the move (compared again within the removal), that
+// the source kept, or that left the source during the move by another hand, is not
+// moved: what the move made on the destination is taken back (see takeMoveBack), the
+// failure is logged, reported and counted (FailedCount), saying whether the source still
+// holds the subscriber, and a run over several subscribers goes on with the next. Once
+// the source has committed the removal the subscriber is moved: a destination directory
+// synchronisation that does not end well is a warning in its report and on the finished
+// page. Other objects are not moved: they get their end time and a report.
 class MoveEngine : public WizardEngine {
 public:
     explicit MoveEngine(SourceRemoval removeFromSource);

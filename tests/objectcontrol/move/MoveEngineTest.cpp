@@ -52,6 +52,29 @@ protected:
         command.execute();
     }
 
+    // Another administrator's move of the subscriber to TALVO3, whose directory
+    // synchronisation leads the directory's user there.
+    server::DirectoryUserLink moveToTalvo3(const QString& alias, const QString& directoryId)
+    {
+        const QString talvo3 = QStringLiteral("TALVO3");
+        db::Connection server3 = connectTo(talvo3);
+        db::Command command = procedureCommand(server3, QStringLiteral("sp_CreateSubscriber"));
+        const db::Parameters parameters = command.parameters();
+        parameters.item(QStringLiteral("@Alias")).setValue(alias);
+        parameters.item(QStringLiteral("@DtmfAccessId")).setValue(QStringLiteral("3999"));
+        parameters.item(QStringLiteral("@templateAlias")).setValue(QStringLiteral("defaulttemplate"));
+        parameters.item(QStringLiteral("@DirectoryId")).setValue(directoryId);
+        parameters.item(QStringLiteral("@DirectorySync")).setValue(1);
+        parameters.item(QStringLiteral("@DirectorySyncTicket")).setValue(db::newGuidText());
+        command.execute();
+        server::dbSync::create(talvo3, server::dbSync::Computer::TalvoServer)->SyncCommit({}, {}, 0, {}, 0);
+        const QVariant subscriber =
+            valueOf(server3, QStringLiteral("SELECT SubscriberObjectId FROM Subscriber WHERE Alias = ?"), {alias});
+        const server::DirectoryUserLink link{talvo3, subscriber.toString()};
+        EXPECT_EQ(server::directoryUserLink(directoryId), link);
+        return link;
+    }
+
     // The move with the delete engine's own removal from the source, after what happens
     // to the source in the meantime.
     void moveOneRemovingWithTheDeleteEngine(const std::function<void()>& meanwhile = {})
@@ -744,6 +767,62 @@ TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber
                   0);
         const QString failure = run.context.value(K::MoveFailure);
         EXPECT_TRUE(failure.endsWith(QLatin1String(c.told))) << failure.toStdString();
+    }
+}
+
+// The destination's directory synchronisation has led the directory's user to the new
+// subscriber when another administrator removes the subscriber from the source: taking
+// the move back removes the subscriber the directory leads to. The directory's link to
+// it goes with it, but a link that another move has led elsewhere since stays.
+TEST_F(MoveEngineTest, AMoveTakenBackOnceTheSourceLostTheSubscriberTakesTheDirectorysLinkToItAway)
+{
+    const QString noLongerLeads =
+        QStringLiteral("The directory no longer leads to the subscriber taken back off TALVO2; it leads to no "
+                       "subscriber, unless another server's synchronisation has led it to one since.");
+    // Each case moves a subscriber of its own; the one whose synchronisation never ends
+    // comes last.
+    const struct {
+        const char* alias;
+        bool movedElsewhereMeanwhile;
+        std::optional<server::SyncOutcome> removalSync;
+        QString told;
+    } cases[] = {
+        {"asmith", false, std::nullopt, noLongerLeads},
+        {"dfox", true, std::nullopt, noLongerLeads},
+        {"gking", false, server::SyncOutcome::never(),
+         QStringLiteral("The directory may still lead to the subscriber taken back off TALVO2, which no longer "
+                        "exists: there was no result in the time allowed; check that the directory synchronisation "
+                        "service runs.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        const QString alias = QLatin1String(c.alias);
+        const QString directoryId = server::demo::directoryId(talvo1, ObjectKind::Subscriber, alias);
+        run.failedObjects.clear();
+        prepare(alias);
+        std::optional<server::DirectoryUserLink> elsewhere;
+
+        moveOneRemovingWithTheDeleteEngine([&] {
+            server::dbSync::create(talvo2, server::dbSync::Computer::TalvoServer)->SyncCommit({}, {}, 0, {}, 0);
+            ASSERT_EQ(server::directoryUserLink(directoryId), (server::DirectoryUserLink{talvo2, movedId()}));
+            removeOnSource(alias);
+            if (c.movedElsewhereMeanwhile)
+                elsewhere = moveToTalvo3(alias, directoryId);
+            if (c.removalSync)
+                server::KvSqlChangeWriter::forServer(talvo2).scriptNext({*c.removalSync});
+        });
+
+        EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = ?"), {alias}), 0);
+        const std::optional<server::DirectoryUserLink> left =
+            c.removalSync ? server::DirectoryUserLink{talvo2, movedId()} : elsewhere;
+        EXPECT_EQ(server::directoryUserLink(directoryId), left);
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and is no longer on the source server: it left "
+                                          "TALVO1 during the move, removed there by another administrator or by the "
+                                          "server.  ")
+                               + c.told);
+        EXPECT_EQ(run.failedObjects.value(0), run.context.value(K::ObjectName) + QStringLiteral(" (") + alias
+                                                  + QStringLiteral("): ") + failure);
     }
 }
 
