@@ -42,6 +42,7 @@ constexpr int changedSinceWizardOpened = 1322;
 constexpr int sourceNotReadBefore = 1323;
 constexpr int globalRowNotWritten = 1325;
 constexpr int changedDuringMove = 1326;
+constexpr int goneBeforeMove = 1327;
 constexpr int syncIncomplete = 1306;
 
 // Calls the function with each key that the move of one object fills in.
@@ -61,6 +62,15 @@ template <typename Function> void forEachObjectKey(Function&& function)
 void forgetPreviousObject(WizardContext& context)
 {
     forEachObjectKey([&](const auto& key) { context.remove(key); });
+}
+
+// Sentences told one after another, each ending with its full stop.
+QString sentences(const QStringList& told)
+{
+    QStringList ended;
+    for (const QString& sentence : told)
+        ended.append(sentence.endsWith(QLatin1Char('.')) ? sentence : sentence + QLatin1Char('.'));
+    return ended.join(QStringLiteral("  "));
 }
 
 // What the run made of one object, kept in its record.
@@ -94,8 +104,9 @@ public:
         case SourceSubscriberState::AsRead:
             break;
         case SourceSubscriberState::Changed:
-        case SourceSubscriberState::Gone:
             return fail({myLoadString(changedSinceWizardOpened).arg(destination)}, beforeMove);
+        case SourceSubscriberState::Gone:
+            return fail({myLoadString(goneBeforeMove).arg(source, destination)}, beforeMove);
         case SourceSubscriberState::Unreadable:
             return fail({myLoadString(sourceNotReadBefore).arg(source, destination)}, beforeMove);
         }
@@ -221,7 +232,7 @@ private:
             heading = notMovedStaysOnSource;
         else if (sourceNow == SourceSubscriberState::Gone)
             heading = notMovedGoneFromSource;
-        const QString failure = myLoadString(heading) + told.join(QStringLiteral("  "));
+        const QString failure = myLoadString(heading) + sentences(told);
         m_context.set(K::MoveFailure, failure);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + failure, LogLevel::Error, moveTag("moveObject"));
         m_run.noteFailure(m_index, failure);

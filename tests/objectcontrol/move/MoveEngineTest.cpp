@@ -583,7 +583,7 @@ TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowKeepsTheSubscriber)
     const QString failure = run.context.value(K::MoveFailure);
     EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: the "
                                       "subscriber could not be removed from TALVO1: its directory-wide row could not "
-                                      "be written there: refused"));
+                                      "be written there: refused."));
     expectFailureTold(failure);
 }
 
@@ -746,9 +746,9 @@ TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber
         const char* told;
     } cases[] = {
         {"the source's synchronisation answers", std::nullopt,
-         {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused"},
+         {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused."},
         {"the source's synchronisation does not answer", server::SyncOutcome::never(), {talvo2, {}},
-         "the source refused  The directory may still lead to the subscriber on TALVO2 instead of the one on "
+         "the source refused.  The directory may still lead to the subscriber on TALVO2 instead of the one on "
          "TALVO1: there was no result in the time allowed; check that the directory synchronisation service runs."},
     };
     for (const auto& c : cases) {
@@ -850,7 +850,7 @@ TEST_F(MoveEngineTest, ARecordingThatCannotBePutBackIsNamedInTheFailure)
     const QString failure = run.context.value(K::MoveFailure);
     EXPECT_TRUE(failure.startsWith(QStringLiteral("The subscriber was not moved and stays on the source server as it "
                                                   "was: the subscriber could not be removed from TALVO1: the source "
-                                                  "refused  The recording \\\\TALVO2\\Zidodo Files\\")
+                                                  "refused.  The recording \\\\TALVO2\\Zidodo Files\\")
                                    + voiceName + QStringLiteral(" that the move replaced could not be put back (")))
         << failure.toStdString();
     EXPECT_TRUE(failure.endsWith(QStringLiteral("); its earlier file is kept beside it as ")
@@ -861,18 +861,20 @@ TEST_F(MoveEngineTest, ARecordingThatCannotBePutBackIsNamedInTheFailure)
 
 // Another administrator changes the subscriber on the source while the wizard stands
 // open: moved with what the wizard read, the change would be lost. It is not moved, and
-// nothing is made for it on the destination.
+// nothing is made for it on the destination. Nor is one that is no longer there.
 TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMoved)
 {
     const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
-    const QString stays = QStringLiteral("The subscriber was not moved and stays on the source server as it was: ");
-    const QString gone = QStringLiteral("The subscriber was not moved and is no longer on the source server: ");
+    const QString stays = QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
+                                         "changed on the source since the wizard opened; nothing was made on TALVO2.");
+    const QString gone = QStringLiteral("The subscriber was not moved and is no longer on the source server: it had "
+                                        "already left TALVO1 when its move started; nothing was made on TALVO2.");
     // Each change is undone; the last one, a removal, cannot be.
     const struct {
         const char* name;
         const char* change;
         const char* undo;
-        const QString& heading;
+        const QString& told;
     } cases[] = {
         {"its alias", "UPDATE Subscriber SET Alias = 'asmith2' WHERE SubscriberObjectId = ?",
          "UPDATE Subscriber SET Alias = 'asmith' WHERE SubscriberObjectId = ?", stays},
@@ -899,9 +901,7 @@ TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMov
 
         EXPECT_TRUE(moveOne().reachedEnd);
 
-        EXPECT_EQ(run.context.value(K::MoveFailure),
-                  c.heading + QStringLiteral("it changed on the source since the wizard opened; nothing was made on "
-                                             "TALVO2."));
+        EXPECT_EQ(run.context.value(K::MoveFailure), c.told);
         EXPECT_EQ(run.failedObjects.size(), 1);
         EXPECT_EQ(removal.calls, 0);
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
