@@ -141,13 +141,14 @@ void prepare(WizardRun& run, int subscribers)
 
 // The source half of the move as the server's own procedure does it: the delete
 // engine's hand-over of what the subscriber owned is not part of this figure.
-QString removeFromSource(WizardRun& run, ProgressReporter&, const std::function<void()>& withinRemoval)
+QString removeFromSource(WizardRun& run, ProgressReporter&, const RemovalHooks& hooks)
 {
     run.sourceConnection.beginTrans();
+    hooks.beforeSteps();
     db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
     command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(WizardKeys::ObjectId));
     command.execute();
-    withinRemoval();
+    hooks.afterRemoval();
     run.sourceConnection.commitTrans();
     return {};
 }

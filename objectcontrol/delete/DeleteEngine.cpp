@@ -37,9 +37,9 @@ constexpr int runStoppedOnFailures = 1293;
 // server holds the object's rows.
 class ObjectDeletion {
 public:
-    ObjectDeletion(WizardRun& run, bool directorySync, const std::function<void()>& withinRemoval, Routine& routine)
+    ObjectDeletion(WizardRun& run, bool directorySync, const RemovalHooks& hooks, Routine& routine)
         : m_run(run), m_context(run.context), m_conn(run.sourceConnection), m_directorySync(directorySync),
-          m_withinRemoval(withinRemoval), m_routine(routine)
+          m_hooks(hooks), m_routine(routine)
     {
     }
 
@@ -72,6 +72,8 @@ private:
     // Why a step failed; empty when every step did its work.
     QString runStepsInOrder()
     {
+        if (m_hooks.beforeSteps && !succeeded(runHook(m_hooks.beforeSteps)))
+            return m_failure;
         if (m_context.value(K::ObjectIdType) == objecttypeSubscriber) {
             if (!succeeded(changeOwner(m_context, m_conn)) || !succeeded(changeRecipient(m_context, m_conn)))
                 return m_failure;
@@ -79,11 +81,16 @@ private:
         if (!succeeded(changePreDeleteObject(m_context, m_conn)))
             return m_failure;
         m_routingRules = routingRulesTo(m_context, m_conn);
-        if (!succeeded(deleteActualObject(m_context, m_conn, m_directorySync)) || !m_withinRemoval)
+        if (!succeeded(deleteActualObject(m_context, m_conn, m_directorySync)) || !m_hooks.afterRemoval)
             return m_failure;
-        // What is written with the removal fails it as any other step does.
-        succeeded(runStep(m_routine, {}, [this](StepResult&) { m_withinRemoval(); }));
+        succeeded(runHook(m_hooks.afterRemoval));
         return m_failure;
+    }
+
+    // A caller's hook fails the delete as any other step does.
+    StepResult runHook(const std::function<void()>& hook)
+    {
+        return runStep(m_routine, {}, [&hook](StepResult&) { hook(); });
     }
 
     bool succeeded(const StepResult& step)
@@ -119,7 +126,7 @@ private:
     WizardContext& m_context;
     db::Connection& m_conn;
     bool m_directorySync;
-    const std::function<void()>& m_withinRemoval;
+    const RemovalHooks& m_hooks;
     Routine& m_routine;
     QList<StepResult> m_steps;
     QString m_failure;
@@ -147,7 +154,7 @@ void noteOutcome(WizardRun& run, int index, const DeleteOutcome& outcome)
 } // namespace
 
 DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report,
-                           const std::function<void()>& withinRemoval)
+                           const RemovalHooks& hooks)
 {
     // Without an error limit: leaving half-way could leave the transaction open.
     Routine routine(deleteObjectTag, ErrorForm::Unbounded);
@@ -163,7 +170,7 @@ DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<x
         context.remove(K::DeleteFailure);
         context.remove(K::DirectorySyncProblem);
 
-        ObjectDeletion deletion(run, directorySync, withinRemoval, routine);
+        ObjectDeletion deletion(run, directorySync, hooks, routine);
         outcome = deletion.perform();
         if (!outcome.deleted) {
             routine.log().log(QStringLiteral("The object was not deleted: ") + outcome.failure, LogLevel::Error,

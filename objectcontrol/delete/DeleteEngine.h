@@ -30,6 +30,17 @@ struct DeleteOutcome {
     static DeleteOutcome failed(QString why) { return {false, std::move(why), {}}; }
 };
 
+// What the caller of a delete runs on the source connection inside the server's
+// transaction, each when given. beforeSteps runs first, before anything is handed over:
+// what the removal relies on, read again there so that nothing can land between the
+// reading and the removal. afterRemoval runs once the object is removed: what is written
+// with the removal, committed with it or not at all. A failure either raises is logged
+// and fails the delete, its description the why.
+struct RemovalHooks {
+    std::function<void()> beforeSteps;
+    std::function<void()> afterRemoval;
+};
+
 // Deletes the object that the run's context describes ("ObjectId", "ObjectIdType" and,
 // for a subscriber, its "Subscriber..." keys) from the source server, through
 // run.sourceConnection: a subscriber's ownerships and recipient roles go to the
@@ -45,9 +56,7 @@ struct DeleteOutcome {
 // warning. Without it (the source half of a move) no ticket reaches the server and
 // nothing is waited for.
 //
-// withinRemoval, when given, runs in the server's transaction once the object is removed,
-// so that what it writes on the source connection is committed with the removal or not
-// at all: a failure it raises is logged and fails the delete, its description the why.
+// The hooks run in the server's transaction as RemovalHooks says.
 //
 // Afterwards the context holds the object's "Changed Items", "ActionEndTime" and
 // "DirectorySyncTicket_Delete", after a failure "DeleteFailure" and after a warning
@@ -58,7 +67,7 @@ struct DeleteOutcome {
 //
 // The source connection must be open and hold no transaction of the caller's.
 DeleteOutcome deleteObject(WizardRun& run, bool directorySync, std::shared_ptr<xml::XmlDocument>& report,
-                           const std::function<void()>& withinRemoval = {});
+                           const RemovalHooks& hooks = {});
 
 // Deletes every object of a run over several, in the order of run.objectRecords, each as
 // deleteObject does with directory synchronisation, after taking the record's keys into

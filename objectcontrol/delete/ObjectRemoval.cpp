@@ -17,16 +17,6 @@ constexpr int notOnServer = 1284;
 constexpr int stillOnServer = 1285;
 constexpr int removalNotConfirmed = 1319;
 
-// Subscribers whose removal the server refuses unless forced.
-bool removedByForce(qint32 subscriberType)
-{
-    const Dictionary& types = controlGlobals().subscriberTypes;
-    for (const char* name : {"AMIS Subscribers", "Bridge Subscribers", "VPIM Subscribers"})
-        if (types.item(QLatin1String(name)).toInt() == subscriberType)
-            return true;
-    return false;
-}
-
 // Raised when it cannot be told.
 bool serverHolds(qint32 type, const QString& id, const db::Connection& conn)
 {
@@ -68,6 +58,15 @@ void removeThroughView(qint32 type, const QString& id, db::Connection conn)
 }
 
 } // namespace
+
+bool removedByForce(qint32 subscriberType)
+{
+    const Dictionary& types = controlGlobals().subscriberTypes;
+    for (const char* name : {"AMIS Subscribers", "Bridge Subscribers", "VPIM Subscribers"})
+        if (types.item(QLatin1String(name)).toInt() == subscriberType)
+            return true;
+    return false;
+}
 
 bool isRemovableType(qint32 type)
 {

@@ -10,6 +10,10 @@ class WizardContext;
 // directory handlers.
 bool isRemovableType(qint32 type);
 
+// Whether the server refuses the removal of a subscriber of the type with directory
+// synchronisation unless it is forced: AMIS, Bridge and VPIM subscribers.
+bool removedByForce(qint32 subscriberType);
+
 // Removes the object (the context's "ObjectId" and "ObjectIdType") from the source
 // server: a subscriber through sp_DeleteSubscriber, a call handler through
 // sp_DeleteCallHandler, an interview or directory handler by a delete on the server's

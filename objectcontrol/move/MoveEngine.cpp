@@ -5,6 +5,7 @@
 #include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "objectcontrol/move/MoveReport.h"
 #include "objectcontrol/move/MoveSupport.h"
+#include "objectcontrol/move/MoveTakeBack.h"
 #include "objectcontrol/move/RecordedFileCopy.h"
 #include "objectcontrol/move/SettingsCopy.h"
 #include "objectcontrol/move/SourceSubscriber.h"
@@ -35,15 +36,14 @@ constexpr int notMoved = 1308;
 constexpr int notCreatedOn = 1301;
 constexpr int stepsIncomplete = 1302;
 constexpr int keptBySource = 1303;
-constexpr int notTakenBack = 1304;
 constexpr int sourceUnknown = 1305;
 constexpr int leftSourceDuringMove = 1309;
 constexpr int changedSinceWizardOpened = 1322;
 constexpr int sourceNotReadBefore = 1323;
 constexpr int globalRowNotWritten = 1325;
+constexpr int changedDuringMove = 1326;
+constexpr int goneBeforeMove = 1327;
 constexpr int syncIncomplete = 1306;
-constexpr int directoryNotLedBack = 1330;
-constexpr int syncNotRequested = 1331;
 
 // Calls the function with each key that the move of one object fills in.
 template <typename Function> void forEachObjectKey(Function&& function)
@@ -62,6 +62,15 @@ template <typename Function> void forEachObjectKey(Function&& function)
 void forgetPreviousObject(WizardContext& context)
 {
     forEachObjectKey([&](const auto& key) { context.remove(key); });
+}
+
+// Sentences told one after another, each ending with its full stop.
+QString sentences(const QStringList& told)
+{
+    QStringList ended;
+    for (const QString& sentence : told)
+        ended.append(sentence.endsWith(QLatin1Char('.')) ? sentence : sentence + QLatin1Char('.'));
+    return ended.join(QStringLiteral("  "));
 }
 
 // What the run made of one object, kept in its record.
@@ -95,15 +104,16 @@ public:
         case SourceSubscriberState::AsRead:
             break;
         case SourceSubscriberState::Changed:
+            return fail({myLoadString(changedSinceWizardOpened).arg(destination)}, beforeMove);
         case SourceSubscriberState::Gone:
-            return fail(myLoadString(changedSinceWizardOpened).arg(destination), beforeMove);
+            return fail({myLoadString(goneBeforeMove).arg(source, destination)}, beforeMove);
         case SourceSubscriberState::Unreadable:
-            return fail(myLoadString(sourceNotReadBefore).arg(source, destination), beforeMove);
+            return fail({myLoadString(sourceNotReadBefore).arg(source, destination)}, beforeMove);
         }
         const CreatedSubscriber created = createSubscriber(m_run);
         if (!created.replaced)
-            return fail(myLoadString(notCreatedOn) + destination
-                        + (created.failure.isEmpty() ? QString() : QStringLiteral(": ") + created.failure));
+            return fail({myLoadString(notCreatedOn) + destination
+                         + (created.failure.isEmpty() ? QString() : QStringLiteral(": ") + created.failure)});
         const ReplacedGlobalRows& replaced = *created.replaced;
 
         // Whichever way the move ends, the recordings it replaced on the destination go
@@ -117,7 +127,9 @@ public:
                             myLoadString(stepsIncomplete) + incomplete.join(QStringLiteral("; ")));
 
         m_progress.updateStatus(myLoadString(deletingFrom) + source, true);
-        const std::optional<QString> removalFailure = removeFromSource([&] { writeSourceGlobalRow(); });
+        bool changed = false;
+        const std::optional<QString> removalFailure =
+            removeFromSource({[&] { compareWithinRemoval(changed); }, [&] { writeSourceGlobalRow(); }});
         // The source committed the removal: from here on the subscriber is moved,
         // whatever follows.
         const bool removalCommitted = removalFailure && removalFailure->isEmpty();
@@ -129,6 +141,8 @@ public:
         switch (afterRemoval) {
         case SourceSubscriberState::AsRead:
         case SourceSubscriberState::Changed:
+            if (changed)
+                return takeBack(replaced, recordings, myLoadString(changedDuringMove).arg(source));
             return takeBack(replaced, recordings,
                             myLoadString(keptBySource) + source
                                 + (removalRefused ? QStringLiteral(": ") + *removalFailure : QString()));
@@ -139,7 +153,7 @@ public:
             break;
         case SourceSubscriberState::Unreadable:
             if (!removalCommitted)
-                return fail(myLoadString(sourceUnknown).arg(source, destination), afterRemoval);
+                return fail({myLoadString(sourceUnknown).arg(source, destination)}, afterRemoval);
             break;
         }
 
@@ -153,13 +167,23 @@ public:
 private:
     // Why the source did not remove the subscriber, empty when it committed the removal;
     // none when the removal itself failed, so that it cannot be told.
-    std::optional<QString> removeFromSource(const std::function<void()>& withinRemoval)
+    std::optional<QString> removeFromSource(const RemovalHooks& hooks)
     {
         Routine routine(moveTag("deleteObject"), ErrorForm::Unbounded, Tracing::Untraced);
         std::optional<QString> failure;
-        routine.run(
-            [&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, withinRemoval); }); });
+        routine.run([&] { routine.step([&] { failure = m_removeFromSource(m_run, m_progress, hooks); }); });
         return failure;
+    }
+
+    // Inside the source's removal, before anything is handed over: an edit made since the
+    // wizard read the subscriber, during the copy too, is raised, so that the source keeps
+    // it rather than remove it with the subscriber.
+    void compareWithinRemoval(bool& changed)
+    {
+        changed = readSourceSubscriberHeld(m_run) == SourceSubscriberState::Changed;
+        if (changed)
+            raiseFailure(unspecifiedFailureNumber,
+                         myLoadString(changedDuringMove).arg(m_context.value(K::SourceSystem)));
     }
 
     // Inside the source's removal: a refusal is raised, so that the source keeps the
@@ -191,40 +215,24 @@ private:
         m_run.noteWarning(m_index, warning);
     }
 
-    // Leaves the destination as it was before the subscriber was made there, and the
-    // directory leading to the source's subscriber, where the source holds it.
     bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
     {
-        const QString source = m_context.value(K::SourceSystem);
-        const QString destination = m_context.value(K::DestinationSystem);
-        QStringList told{reason};
-        told += recordings.takeBack();
-        const bool removed = removeCreatedSubscriber(m_run, replaced);
-        if (!removed)
-            told.append(myLoadString(notTakenBack).arg(destination));
-        const SourceSubscriberState sourceNow = readSourceSubscriber(m_run);
-        if (removed && sourceHoldsSubscriber(sourceNow)
-            && m_context.holds(K::DirectorySyncTicket_CopySubscriberEntries)) {
-            const std::optional<DirSyncOutcome> outcome = synchroniseSourceSubscriber(m_run);
-            const QString problem = outcome ? syncProblem(*outcome) : myLoadString(syncNotRequested);
-            if (!problem.isEmpty())
-                told.append(myLoadString(directoryNotLedBack).arg(destination, source) + problem);
-        }
-        return fail(told.join(QStringLiteral("  ")), sourceNow);
+        const TakenBack taken = takeMoveBack(m_run, replaced, recordings);
+        return fail(QStringList{reason} + taken.told, taken.source);
     }
 
-    bool fail(const QString& reason) { return fail(reason, readSourceSubscriber(m_run)); }
+    bool fail(const QStringList& told) { return fail(told, readSourceSubscriber(m_run)); }
 
     // The failure says what became of the subscriber on the source as the source shows
-    // it now.
-    bool fail(const QString& reason, SourceSubscriberState sourceNow)
+    // it now, and then why.
+    bool fail(const QStringList& told, SourceSubscriberState sourceNow)
     {
         int heading = notMoved;
         if (sourceHoldsSubscriber(sourceNow))
             heading = notMovedStaysOnSource;
         else if (sourceNow == SourceSubscriberState::Gone)
             heading = notMovedGoneFromSource;
-        const QString failure = myLoadString(heading) + reason;
+        const QString failure = myLoadString(heading) + sentences(told);
         m_context.set(K::MoveFailure, failure);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + failure, LogLevel::Error, moveTag("moveObject"));
         m_run.noteFailure(m_index, failure);

@@ -34,9 +34,9 @@ WizardStartPlan movePlan(const MoveWizardParts& parts)
 const MoveWizardParts& moveWizardParts()
 {
     static const MoveWizardParts parts{
-        &setupMoveStates, [](WizardRun& run, ProgressReporter&, const std::function<void()>& withinRemoval) {
+        &setupMoveStates, [](WizardRun& run, ProgressReporter&, const RemovalHooks& hooks) {
             std::shared_ptr<xml::XmlDocument> report;
-            const DeleteOutcome outcome = deleteObject(run, false, report, withinRemoval);
+            const DeleteOutcome outcome = deleteObject(run, false, report, hooks);
             return outcome.deleted ? QString() : outcome.failure;
         }};
     return parts;

@@ -9,8 +9,11 @@
 #include <utility>
 
 namespace talvo::objectcontrol {
+namespace {
 
-SourceSubscriberState readSourceSubscriber(const WizardRun& run)
+// The subscriber's row of the source compared with the context; a failure of the source
+// is raised.
+SourceSubscriberState compareSourceSubscriber(const WizardRun& run, const QString& tableHints)
 {
     const WizardContext& context = run.context;
     // What the move carries to the destination as the wizard read it, by the column
@@ -22,26 +25,36 @@ SourceSubscriberState readSourceSubscriber(const WizardRun& run)
         {QStringLiteral("DisplayName"), context.value(WizardKeys::ObjectName)},
         {QStringLiteral("DtmfAccessId"), context.value(WizardKeys::DTMFAccessID)},
     };
+    const db::Recordset row = run.sourceConnection.execute(
+        QStringLiteral("SELECT Alias, FirstName, LastName, DisplayName, DtmfAccessId FROM vw_Subscriber%1 "
+                       "WHERE SubscriberObjectId = ?")
+            .arg(tableHints),
+        {context.value(WizardKeys::ObjectId)});
+    if (row.eof())
+        return SourceSubscriberState::Gone;
+    // Null and the empty text count as one.
+    for (const auto& [column, value] : asRead)
+        if (columnValue(row, column).toString() != value.toString())
+            return SourceSubscriberState::Changed;
+    return SourceSubscriberState::AsRead;
+}
+
+} // namespace
+
+SourceSubscriberState readSourceSubscriber(const WizardRun& run)
+{
     Routine routine(moveTag("readSourceSubscriber"), ErrorForm::Unbounded, Tracing::Untraced);
     SourceSubscriberState state = SourceSubscriberState::Unreadable;
-    routine.run([&] {
-        routine.step([&] {
-            const db::Recordset row = run.sourceConnection.execute(
-                QStringLiteral("SELECT Alias, FirstName, LastName, DisplayName, DtmfAccessId FROM vw_Subscriber "
-                               "WHERE SubscriberObjectId = ?"),
-                {context.value(WizardKeys::ObjectId)});
-            if (row.eof()) {
-                state = SourceSubscriberState::Gone;
-                return;
-            }
-            state = SourceSubscriberState::AsRead;
-            // Null and the empty text count as one.
-            for (const auto& [column, value] : asRead)
-                if (columnValue(row, column).toString() != value.toString())
-                    state = SourceSubscriberState::Changed;
-        });
-    });
+    routine.run([&] { routine.step([&] { state = compareSourceSubscriber(run, {}); }); });
     return state;
+}
+
+SourceSubscriberState readSourceSubscriberHeld(const WizardRun& run)
+{
+    // A plain read in a transaction holds nothing on a server that reads committed rows:
+    // another administrator's change could commit after it and before the transaction's
+    // own writes. The update lock held to the transaction's end makes that change wait.
+    return compareSourceSubscriber(run, QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"));
 }
 
 } // namespace talvo::objectcontrol

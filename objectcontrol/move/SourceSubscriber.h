@@ -22,6 +22,11 @@ enum class SourceSubscriberState {
 // with the context.
 SourceSubscriberState readSourceSubscriber(const WizardRun& run);
 
+// The same inside a transaction on the source, holding the rows read until it ends, so
+// that no change can land between this reading and what the transaction does next.
+// Never Unreadable: a source that cannot be asked is raised.
+SourceSubscriberState readSourceSubscriberHeld(const WizardRun& run);
+
 inline bool sourceHoldsSubscriber(SourceSubscriberState state)
 {
     return state == SourceSubscriberState::AsRead || state == SourceSubscriberState::Changed;

@@ -2,6 +2,7 @@
 
 #include "common/database/DatabaseDumps.h"
 #include "common/error/ErrorHandler.h"
+#include "objectcontrol/delete/ObjectRemoval.h"
 #include "objectcontrol/interface/mdlTVCDatabase.h"
 #include "objectcontrol/move/MoveSupport.h"
 #include "objectcontrol/wizard/ActionTexts.h"
@@ -133,6 +134,18 @@ db::Recordset createdRow(db::Command& command, const WizardContext& context, con
     return rows;
 }
 
+// Whether the destination's directory synchronisation has done the settings copy's
+// ticket: the directory's user then leads to the subscriber made there.
+bool directoryLedToCreated(const WizardRun& run)
+{
+    const WizardContext& context = run.context;
+    return context.holds(K::DirectorySyncTicket_CopySubscriberEntries)
+           && !run.destinationConnection
+                   .execute(QStringLiteral("SELECT 1 FROM DirectorySyncTicket WHERE Ticket = ? AND Result = 0"),
+                            {context.value(K::DirectorySyncTicket_CopySubscriberEntries)})
+                   .eof();
+}
+
 } // namespace
 
 CreatedSubscriber createSubscriber(WizardRun& run)
@@ -193,19 +206,26 @@ CreatedSubscriber createSubscriber(WizardRun& run)
     return created;
 }
 
-bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced)
+CreatedSubscriberRemoval removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced, bool sourceLost)
 {
     Routine routine(moveTag("removeCreatedSubscriber"), ErrorForm::Bounded);
-    bool removed = false;
+    CreatedSubscriberRemoval removal;
     db::Connection& destination = run.destinationConnection;
+    const WizardContext& context = run.context;
     routine.run([&] {
-        removed = routine.step([&] {
+        routine.step([&] {
             Transaction transaction(destination);
-            // Without directory synchronisation: the directory's user stays the source's subscriber.
+            std::optional<QString> directoryTicket;
             db::Command command = procedureCommand(destination, QStringLiteral("sp_DeleteSubscriber"));
-            command.parameters()
-                .item(QStringLiteral("@SubscriberObjectId"))
-                .setValue(run.context.value(WizardKeys::moved_ObjectId));
+            const db::Parameters parameters = command.parameters();
+            parameters.item(QStringLiteral("@SubscriberObjectId")).setValue(context.value(K::moved_ObjectId));
+            if (sourceLost && directoryLedToCreated(run)) {
+                directoryTicket = db::newGuidText();
+                parameters.item(QStringLiteral("@DirectorySync")).setValue(1);
+                parameters.item(QStringLiteral("@DirectorySyncTicket")).setValue(*directoryTicket);
+                if (removedByForce(context.value(K::SubscriberType)))
+                    parameters.item(QStringLiteral("@ForceRemove")).setValue(true);
+            }
             command.execute();
             for (const SavedRow& row : replaced.subscribers)
                 insertSavedRow(QStringLiteral("GlobalSubscriber"), row, destination);
@@ -213,13 +233,14 @@ bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced)
                 insertSavedRow(QStringLiteral("DtmfAccessId"), row, destination);
             // The settings copy's change, if the directory synchronisation has not taken it
             // yet, is withdrawn.
-            if (run.context.holds(WizardKeys::DirectorySyncTicket_CopySubscriberEntries))
+            if (context.holds(K::DirectorySyncTicket_CopySubscriberEntries))
                 destination.execute(QStringLiteral("DELETE FROM DirectorySyncTicket WHERE Ticket = ?"),
-                                    {run.context.value(WizardKeys::DirectorySyncTicket_CopySubscriberEntries)});
+                                    {context.value(K::DirectorySyncTicket_CopySubscriberEntries)});
             transaction.commit();
+            removal = {true, directoryTicket};
         });
     });
-    return removed;
+    return removal;
 }
 
 std::optional<DirSyncOutcome> synchroniseSourceSubscriber(WizardRun& run)

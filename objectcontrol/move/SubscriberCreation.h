@@ -37,11 +37,24 @@ struct CreatedSubscriber {
 };
 CreatedSubscriber createSubscriber(WizardRun& run);
 
+// How the subscriber a move made on the destination was taken off it again.
+struct CreatedSubscriberRemoval {
+    // False, the failure logged, when the destination keeps it.
+    bool removed = false;
+    // The ticket that handed the removal to the destination's directory synchronisation;
+    // none when it was not handed over.
+    std::optional<QString> directoryTicket;
+};
+
 // Takes a move that did not go through back off the destination: removes the subscriber
 // the move made there, with all it owns, puts the replaced rows back and withdraws the
-// settings copy's directory-synchronisation ticket, in one transaction. False, the
-// failure logged, when the destination keeps it.
-bool removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced);
+// settings copy's directory-synchronisation ticket, in one transaction. The removal goes
+// without directory synchronisation, so that the directory's user stays the source's
+// subscriber; but when the source has lost the subscriber (sourceLost) and the
+// destination's synchronisation has done the settings copy's ticket, the user leads to
+// the subscriber removed, and the removal is handed to that synchronisation, which takes
+// that link, and no other, away.
+CreatedSubscriberRemoval removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced, bool sourceLost);
 
 // Hands the source's subscriber to the source's directory synchronisation once more and
 // waits for it: after a move taken back, the directory's user leads to the source's

@@ -23,6 +23,7 @@ void StatementRewriter::rewrite()
 {
     canonicaliseGuidLiterals();
     dropSchemaPrefixes();
+    dropTableHints();
     rewriteStatementHead();
     rewriteBigintCasts();
     coerceInsertedValues();
@@ -60,6 +61,20 @@ void StatementRewriter::dropSchemaPrefixes()
             m_tokens.drop(at, schemaDot);
         else if (isPart(at, u"dbo"))
             m_tokens.drop(at, dot);
+    }
+}
+
+// "FROM t WITH (UPDLOCK, HOLDLOCK)": a transaction of the embedded server holds its
+// write lock from its start, and so already what such hints ask for the rows read.
+void StatementRewriter::dropTableHints()
+{
+    for (qsizetype at = m_tokens.first(); at >= 0; at = m_tokens.next(at)) {
+        const qsizetype open = m_tokens.next(at);
+        if (!m_tokens.isWord(at, u"WITH") || !m_tokens.isSymbol(open, u"(") || !m_tokens.isName(m_tokens.previous(at)))
+            continue;
+        const qsizetype close = m_tokens.closing(open);
+        if (close >= 0)
+            m_tokens.drop(at, close);
     }
 }
 

@@ -23,6 +23,7 @@ private:
 
     void canonicaliseGuidLiterals();
     void dropSchemaPrefixes();
+    void dropTableHints();
     void rewriteStatementHead();
     void dropDeleteTarget(qsizetype deleteWord);
     void rewriteBigintCasts();

@@ -79,7 +79,11 @@ std::optional<QString> EmbeddedSession::keyColumnOf(const QString& tableOrView)
 
 void EmbeddedSession::beginTransaction()
 {
-    m_database->executeScript(QStringLiteral("BEGIN"));
+    // With the write lock from the start, what the transaction reads stays as read until
+    // it ends, as the lock hints the server accepts ask (they are dropped in translation).
+    // A deferred transaction would fix its view at its first read, and another
+    // connection's commit after that would fail its first write.
+    m_database->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
     m_inTransaction = true;
 }
 

@@ -26,17 +26,21 @@ public:
             maximum = *vMaxProgress;
         if (fIncrementProgress && maximum >= value + 1)
             ++value;
+        if (onStatus)
+            onStatus(strStatus);
     }
 
     QStringList lines;
     int maximum = 0;
     int value = 0;
+    // Runs after each status line, as whatever happens while the step it announces runs.
+    std::function<void(const QString& line)> onStatus;
 };
 
 // Stands in for the delete engine's source half of a move: removes the subscriber from
-// the source with the server's procedure, in one transaction with what the move writes
-// alongside (a failure of that keeps the subscriber), or keeps it, as the test says.
-// beforeRemoval runs first, when set.
+// the source with the server's procedure, in one transaction with the move's hooks (a
+// failure of one keeps the subscriber), or keeps it, as the test says. beforeRemoval
+// runs first, when set.
 class SourceRemovalDouble {
 public:
     enum class Behaviour { Removes, Refuses, RemovesButComplains };
@@ -48,8 +52,8 @@ public:
 
     SourceRemoval function()
     {
-        return [this](WizardRun& run, ProgressReporter&, const std::function<void()>& withinRemoval) {
-            const QString answer = remove(run, withinRemoval);
+        return [this](WizardRun& run, ProgressReporter&, const RemovalHooks& hooks) {
+            const QString answer = remove(run, hooks);
             if (afterRemoval)
                 afterRemoval(run);
             return answer;
@@ -57,7 +61,7 @@ public:
     }
 
 private:
-    QString remove(WizardRun& run, const std::function<void()>& withinRemoval)
+    QString remove(WizardRun& run, const RemovalHooks& hooks)
     {
         ++calls;
         if (beforeRemoval)
@@ -65,11 +69,12 @@ private:
         if (behaviour == Behaviour::Refuses)
             return QStringLiteral("the source refused");
         run.sourceConnection.beginTrans();
-        db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
-        command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
-        command.execute();
         try {
-            withinRemoval();
+            hooks.beforeSteps();
+            db::Command command = procedureCommand(run.sourceConnection, QStringLiteral("sp_DeleteSubscriber"));
+            command.parameters().item(QStringLiteral("@SubscriberObjectId")).setValue(run.context.value(K::ObjectId));
+            command.execute();
+            hooks.afterRemoval();
         } catch (const Failure& failure) {
             run.sourceConnection.rollbackTrans();
             return failure.description();

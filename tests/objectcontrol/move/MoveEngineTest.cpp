@@ -52,14 +52,37 @@ protected:
         command.execute();
     }
 
+    // Another administrator's move of the subscriber to TALVO3, whose directory
+    // synchronisation leads the directory's user there.
+    server::DirectoryUserLink moveToTalvo3(const QString& alias, const QString& directoryId)
+    {
+        const QString talvo3 = QStringLiteral("TALVO3");
+        db::Connection server3 = connectTo(talvo3);
+        db::Command command = procedureCommand(server3, QStringLiteral("sp_CreateSubscriber"));
+        const db::Parameters parameters = command.parameters();
+        parameters.item(QStringLiteral("@Alias")).setValue(alias);
+        parameters.item(QStringLiteral("@DtmfAccessId")).setValue(QStringLiteral("3999"));
+        parameters.item(QStringLiteral("@templateAlias")).setValue(QStringLiteral("defaulttemplate"));
+        parameters.item(QStringLiteral("@DirectoryId")).setValue(directoryId);
+        parameters.item(QStringLiteral("@DirectorySync")).setValue(1);
+        parameters.item(QStringLiteral("@DirectorySyncTicket")).setValue(db::newGuidText());
+        command.execute();
+        server::dbSync::create(talvo3, server::dbSync::Computer::TalvoServer)->SyncCommit({}, {}, 0, {}, 0);
+        const QVariant subscriber =
+            valueOf(server3, QStringLiteral("SELECT SubscriberObjectId FROM Subscriber WHERE Alias = ?"), {alias});
+        const server::DirectoryUserLink link{talvo3, subscriber.toString()};
+        EXPECT_EQ(server::directoryUserLink(directoryId), link);
+        return link;
+    }
+
     // The move with the delete engine's own removal from the source, after what happens
     // to the source in the meantime.
     void moveOneRemovingWithTheDeleteEngine(const std::function<void()>& meanwhile = {})
     {
-        MoveEngine engine([&](WizardRun& move, ProgressReporter& reporter, const std::function<void()>& within) {
+        MoveEngine engine([&](WizardRun& move, ProgressReporter& reporter, const RemovalHooks& hooks) {
             if (meanwhile)
                 meanwhile();
-            return moveWizardParts().removeFromSource(move, reporter, within);
+            return moveWizardParts().removeFromSource(move, reporter, hooks);
         });
         setRoutingRuleWarningPresenter([](const RoutingRuleWarning&) {});
         engine.processObject(run, progress);
@@ -560,7 +583,7 @@ TEST_F(MoveEngineTest, ASourceThatRefusesTheDirectoryWideRowKeepsTheSubscriber)
     const QString failure = run.context.value(K::MoveFailure);
     EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: the "
                                       "subscriber could not be removed from TALVO1: its directory-wide row could not "
-                                      "be written there: refused"));
+                                      "be written there: refused."));
     expectFailureTold(failure);
 }
 
@@ -723,9 +746,9 @@ TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber
         const char* told;
     } cases[] = {
         {"the source's synchronisation answers", std::nullopt,
-         {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused"},
+         {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused."},
         {"the source's synchronisation does not answer", server::SyncOutcome::never(), {talvo2, {}},
-         "the source refused  The directory may still lead to the subscriber on TALVO2 instead of the one on "
+         "the source refused.  The directory may still lead to the subscriber on TALVO2 instead of the one on "
          "TALVO1: there was no result in the time allowed; check that the directory synchronisation service runs."},
     };
     for (const auto& c : cases) {
@@ -744,6 +767,62 @@ TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber
                   0);
         const QString failure = run.context.value(K::MoveFailure);
         EXPECT_TRUE(failure.endsWith(QLatin1String(c.told))) << failure.toStdString();
+    }
+}
+
+// The destination's directory synchronisation has led the directory's user to the new
+// subscriber when another administrator removes the subscriber from the source: taking
+// the move back removes the subscriber the directory leads to. The directory's link to
+// it goes with it, but a link that another move has led elsewhere since stays.
+TEST_F(MoveEngineTest, AMoveTakenBackOnceTheSourceLostTheSubscriberTakesTheDirectorysLinkToItAway)
+{
+    const QString noLongerLeads =
+        QStringLiteral("The directory no longer leads to the subscriber taken back off TALVO2; it leads to no "
+                       "subscriber, unless another server's synchronisation has led it to one since.");
+    // Each case moves a subscriber of its own; the one whose synchronisation never ends
+    // comes last.
+    const struct {
+        const char* alias;
+        bool movedElsewhereMeanwhile;
+        std::optional<server::SyncOutcome> removalSync;
+        QString told;
+    } cases[] = {
+        {"asmith", false, std::nullopt, noLongerLeads},
+        {"dfox", true, std::nullopt, noLongerLeads},
+        {"gking", false, server::SyncOutcome::never(),
+         QStringLiteral("The directory may still lead to the subscriber taken back off TALVO2, which no longer "
+                        "exists: there was no result in the time allowed; check that the directory synchronisation "
+                        "service runs.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alias);
+        const QString alias = QLatin1String(c.alias);
+        const QString directoryId = server::demo::directoryId(talvo1, ObjectKind::Subscriber, alias);
+        run.failedObjects.clear();
+        prepare(alias);
+        std::optional<server::DirectoryUserLink> elsewhere;
+
+        moveOneRemovingWithTheDeleteEngine([&] {
+            server::dbSync::create(talvo2, server::dbSync::Computer::TalvoServer)->SyncCommit({}, {}, 0, {}, 0);
+            ASSERT_EQ(server::directoryUserLink(directoryId), (server::DirectoryUserLink{talvo2, movedId()}));
+            removeOnSource(alias);
+            if (c.movedElsewhereMeanwhile)
+                elsewhere = moveToTalvo3(alias, directoryId);
+            if (c.removalSync)
+                server::KvSqlChangeWriter::forServer(talvo2).scriptNext({*c.removalSync});
+        });
+
+        EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = ?"), {alias}), 0);
+        const std::optional<server::DirectoryUserLink> left =
+            c.removalSync ? server::DirectoryUserLink{talvo2, movedId()} : elsewhere;
+        EXPECT_EQ(server::directoryUserLink(directoryId), left);
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and is no longer on the source server: it left "
+                                          "TALVO1 during the move, removed there by another administrator or by the "
+                                          "server.  ")
+                               + c.told);
+        EXPECT_EQ(run.failedObjects.value(0), run.context.value(K::ObjectName) + QStringLiteral(" (") + alias
+                                                  + QStringLiteral("): ") + failure);
     }
 }
 
@@ -771,7 +850,7 @@ TEST_F(MoveEngineTest, ARecordingThatCannotBePutBackIsNamedInTheFailure)
     const QString failure = run.context.value(K::MoveFailure);
     EXPECT_TRUE(failure.startsWith(QStringLiteral("The subscriber was not moved and stays on the source server as it "
                                                   "was: the subscriber could not be removed from TALVO1: the source "
-                                                  "refused  The recording \\\\TALVO2\\Zidodo Files\\")
+                                                  "refused.  The recording \\\\TALVO2\\Zidodo Files\\")
                                    + voiceName + QStringLiteral(" that the move replaced could not be put back (")))
         << failure.toStdString();
     EXPECT_TRUE(failure.endsWith(QStringLiteral("); its earlier file is kept beside it as ")
@@ -782,18 +861,20 @@ TEST_F(MoveEngineTest, ARecordingThatCannotBePutBackIsNamedInTheFailure)
 
 // Another administrator changes the subscriber on the source while the wizard stands
 // open: moved with what the wizard read, the change would be lost. It is not moved, and
-// nothing is made for it on the destination.
+// nothing is made for it on the destination. Nor is one that is no longer there.
 TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMoved)
 {
     const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
-    const QString stays = QStringLiteral("The subscriber was not moved and stays on the source server as it was: ");
-    const QString gone = QStringLiteral("The subscriber was not moved and is no longer on the source server: ");
+    const QString stays = QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
+                                         "changed on the source since the wizard opened; nothing was made on TALVO2.");
+    const QString gone = QStringLiteral("The subscriber was not moved and is no longer on the source server: it had "
+                                        "already left TALVO1 when its move started; nothing was made on TALVO2.");
     // Each change is undone; the last one, a removal, cannot be.
     const struct {
         const char* name;
         const char* change;
         const char* undo;
-        const QString& heading;
+        const QString& told;
     } cases[] = {
         {"its alias", "UPDATE Subscriber SET Alias = 'asmith2' WHERE SubscriberObjectId = ?",
          "UPDATE Subscriber SET Alias = 'asmith' WHERE SubscriberObjectId = ?", stays},
@@ -820,15 +901,66 @@ TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMov
 
         EXPECT_TRUE(moveOne().reachedEnd);
 
-        EXPECT_EQ(run.context.value(K::MoveFailure),
-                  c.heading + QStringLiteral("it changed on the source since the wizard opened; nothing was made on "
-                                             "TALVO2."));
+        EXPECT_EQ(run.context.value(K::MoveFailure), c.told);
         EXPECT_EQ(run.failedObjects.size(), 1);
         EXPECT_EQ(removal.calls, 0);
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
         EXPECT_EQ(digestOf(source, talvo1), sourceChanged);
         if (c.undo != nullptr)
             source.execute(QLatin1String(c.undo), {alice});
+    }
+}
+
+// Another administrator edits the subscriber on the source while the move copies its
+// recordings: removed with the subscriber, the edit would be lost. The removal compares
+// the subscriber again within its own transaction and keeps it, with the edit.
+TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
+{
+    const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
+    // Each edit is undone once the move is over.
+    const struct {
+        const char* name;
+        const char* edit;
+        const char* undo;
+    } cases[] = {
+        {"its last and display name",
+         "UPDATE Subscriber SET LastName = 'Smith-Hale', DisplayName = 'Alice Smith-Hale' WHERE SubscriberObjectId = ?",
+         "UPDATE Subscriber SET LastName = 'Smith', DisplayName = 'Alice Smith' WHERE SubscriberObjectId = ?"},
+        {"its extension", "UPDATE DtmfAccessId SET DtmfAccessId = '1999' WHERE ParentObjectId = ? AND IsPrimaryId = 1",
+         "UPDATE DtmfAccessId SET DtmfAccessId = '1001' WHERE ParentObjectId = ? AND IsPrimaryId = 1"},
+    };
+    // The source's directory-wide row of the subscriber takes the edit when the directory
+    // is led back to it.
+    const auto withoutGlobalRows = [](QStringList digest) {
+        digest.removeIf([](const QString& line) { return line.startsWith(QLatin1String("GlobalSubscriber:")); });
+        return digest;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run.failedObjects.clear();
+        prepare(QStringLiteral("asmith"));
+        const QStringList sourceBefore = digestOf(source, talvo1);
+        const QStringList destinationBefore = digestOf(destination, talvo2);
+        progress.onStatus = [&](const QString& line) {
+            if (line == QStringLiteral("Copying greetings..."))
+                source.execute(QLatin1String(c.edit), {alice});
+        };
+
+        moveOneRemovingWithTheDeleteEngine();
+        progress.onStatus = {};
+
+        const QString failure = run.context.value(K::MoveFailure);
+        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
+                                          "changed on TALVO1 during the move; it stays there with that change."));
+        expectFailureTold(failure);
+        EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
+        // Nothing of the removal is left on the source: without the edit, it is as it was,
+        // and its directory-wide row of the subscriber is the source's own.
+        source.execute(QLatin1String(c.undo), {alice});
+        EXPECT_EQ(withoutGlobalRows(digestOf(source, talvo1)), withoutGlobalRows(sourceBefore));
+        EXPECT_EQ(countOf(source, QStringLiteral("GlobalSubscriber WHERE SubscriberObjectId = ? AND HomeServer = ?"),
+                          {alice, talvo1}),
+                  1);
     }
 }
 

@@ -73,6 +73,31 @@ TEST_F(EmbeddedSessionTest, TransactionsCoverStatementsAndProcedures)
     EXPECT_EQ(other->execute(count, {}).rows[0][0], QVariant(2));
 }
 
+// Another connection's change to what a transaction read waits for the transaction's
+// end, refused once it has waited too long: it cannot land between the transaction's
+// read and its own write, which goes through.
+TEST_F(EmbeddedSessionTest, WhatATransactionReadWithLockHintsStaysAsReadUntilItEnds)
+{
+    run(QStringLiteral("INSERT INTO TalvoSetupParameters (Name, Value) VALUES ('@Checked', 'as read')"));
+    const auto other = open();
+
+    session->beginTransaction();
+    EXPECT_EQ(firstColumn(QStringLiteral("SELECT Value FROM TalvoSetupParameters WITH (UPDLOCK, HOLDLOCK) "
+                                         "WHERE Name = '@Checked'")),
+              QVariantList{QStringLiteral("as read")});
+    EXPECT_NE(failureNumberOf([&] {
+                  other->execute(
+                      QStringLiteral("UPDATE TalvoSetupParameters SET Value = 'changed' WHERE Name = '@Checked'"), {});
+              }),
+              0);
+    run(QStringLiteral("UPDATE TalvoSetupParameters SET Value = 'written' WHERE Name = '@Checked'"));
+    session->commitTransaction();
+
+    EXPECT_EQ(other->execute(QStringLiteral("SELECT Value FROM TalvoSetupParameters WHERE Name = '@Checked'"), {})
+                  .rows[0][0],
+              QVariant(QStringLiteral("written")));
+}
+
 // What a session runs, a procedure's own statements included, can be replayed as it
 // stands; a trigger's statements come with the statement that fires them.
 TEST_F(EmbeddedSessionTest, TheStatementJournalHoldsWhatTheDatabaseRanWithItsValues)
