@@ -169,7 +169,7 @@ TEST_F(RecordedFileCopyTest, ATakeBackPutsBackAndRemovesInTheFolderItWroteNotThr
     EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
     EXPECT_EQ(contentOf(voiceNameFile), QByteArray("earlier"));
     const QString failure = run.context.value(K::MoveFailure);
-    EXPECT_TRUE(failure.endsWith(QLatin1String("the source refused"))) << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(QLatin1String("the source refused."))) << failure.toStdString();
 }
 
 } // namespace
