@@ -951,7 +951,8 @@ TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
 
         const QString failure = run.context.value(K::MoveFailure);
         EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
-                                          "changed on TALVO1 during the move; it stays there with that change."));
+                                          "changed on TALVO1 during the move, by another administrator or by the server; "
+                                          "the move was taken back and the change is kept there."));
         expectFailureTold(failure);
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
         // Nothing of the removal is left on the source: without the edit, it is as it was,
