@@ -38,6 +38,16 @@ QLabel* plainTextLabel(QWidget* parent, const char* objectName)
     return label;
 }
 
+QPlainTextEdit* summaryLinesBox(QWidget* parent, const char* objectName)
+{
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(objectName));
+    box->setReadOnly(true);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setTabStopDistance(4 * box->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    return box;
+}
+
 void showPlainText(QPlainTextEdit& box, const QString& text)
 {
     if (box.toPlainText() != text)

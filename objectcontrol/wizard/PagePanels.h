@@ -45,6 +45,11 @@ private:
 // A label that shows its text as it is, never as markup, wrapped.
 QLabel* plainTextLabel(QWidget* parent, const char* objectName);
 
+// A read-only box for the run's summary lines: each line is shown whole, wrapped at the
+// box's width, so that no part of it needs a sideways scroll; the tab that indents a
+// decision is kept short to leave the decision the width.
+QPlainTextEdit* summaryLinesBox(QWidget* parent, const char* objectName);
+
 // Puts the text into the box when it differs from what the box shows, so that the box
 // keeps its place while its page shows the same text.
 void showPlainText(QPlainTextEdit& box, const QString& text);

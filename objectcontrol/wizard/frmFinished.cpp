@@ -21,19 +21,13 @@ constexpr int closeCaption = 1036;
 frmFinished::frmFinished(FinishedPage& page)
     : WizardPageDialog(page, NextButton::Finish), m_finished(page), lblFinished(plainTextLabel(this, "lblFinished")),
       lblBody(plainTextLabel(this, "lblBody")), lblFinish(plainTextLabel(this, "lblFinish")),
-      txtChangesMade(new QPlainTextEdit(this)), lblClose(plainTextLabel(this, "lblClose"))
+      txtChangesMade(summaryLinesBox(this, "txtChangesMade")), lblClose(plainTextLabel(this, "lblClose"))
 {
     QFont bold = lblFinished->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     lblFinished->setFont(bold);
     lblBody->setContentsMargins(18, 0, 0, 0);
-    txtChangesMade->setObjectName(QStringLiteral("txtChangesMade"));
-    txtChangesMade->setReadOnly(true);
-    // A failure or warning is one long line: wrapped, it can be read without scrolling.
-    // The decisions are indented by a tab, kept short to leave them the width.
-    txtChangesMade->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    txtChangesMade->setTabStopDistance(4 * txtChangesMade->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 
     auto* panel = new QWidget(this);
     paintWhite(*panel);

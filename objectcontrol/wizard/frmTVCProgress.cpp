@@ -1,22 +1,20 @@
 #include "objectcontrol/wizard/frmTVCProgress.h"
 
-#include "common/util/ShownItems.h"
 #include "objectcontrol/wizard/PagePanels.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace talvo::objectcontrol {
 
 frmTVCProgress::frmTVCProgress(ProgressPage& page)
-    : WizardPageDialog(page), m_progress(page), m_header(new HeaderBand(this)), lstActions(new QListWidget(this)),
-      txtStatus(new QLineEdit(this)), pgbarOverall(new QProgressBar(this))
+    : WizardPageDialog(page), m_progress(page), m_header(new HeaderBand(this)),
+      lstActions(summaryLinesBox(this, "lstActions")), txtStatus(new QLineEdit(this)),
+      pgbarOverall(new QProgressBar(this))
 {
-    lstActions->setObjectName(QStringLiteral("lstActions"));
-    lstActions->setSelectionMode(QAbstractItemView::NoSelection);
     txtStatus->setObjectName(QStringLiteral("txtStatus"));
     txtStatus->setReadOnly(true);
     txtStatus->setEnabled(false);
@@ -48,7 +46,7 @@ void frmTVCProgress::showPage()
 {
     WizardPageDialog::showPage();
     m_header->setTexts(m_progress.title(), m_progress.description());
-    showListItems(*lstActions, m_progress.actions());
+    showPlainText(*lstActions, m_progress.actions().join(QLatin1Char('\n')));
     showProgress();
 }
 

@@ -4,7 +4,7 @@
 #include "objectcontrol/wizard/WizardPageDialog.h"
 
 class QLineEdit;
-class QListWidget;
+class QPlainTextEdit;
 class QProgressBar;
 
 namespace talvo::objectcontrol {
@@ -28,7 +28,7 @@ private:
 
     ProgressPage& m_progress;
     HeaderBand* m_header;
-    QListWidget* lstActions;
+    QPlainTextEdit* lstActions;
     QLineEdit* txtStatus;
     QProgressBar* pgbarOverall;
 };

@@ -25,8 +25,10 @@ void tellCannotRemove(const QString& text, const QString& name)
 
 } // namespace
 
-AgencyCommands::AgencyCommands(std::function<QString()> selectedNodeText, std::function<void()> refresh)
-    : m_selectedNodeText(std::move(selectedNodeText)), m_refresh(std::move(refresh))
+AgencyCommands::AgencyCommands(std::function<QString()> selectedNodeText, std::function<void()> refresh,
+                               std::function<void(const QString& agency)> showAgency)
+    : m_selectedNodeText(std::move(selectedNodeText)), m_refresh(std::move(refresh)),
+      m_showAgency(std::move(showAgency))
 {
 }
 
@@ -37,8 +39,12 @@ void AgencyCommands::mnuAgencyCreateNew_Click()
         dlgAgency& dialog = agencyDialog();
         dialog.editor().nAction = AgencyDialogMode::Create;
         routine.step([&] { dialog.exec(); });
-        if (!dialog.editor().fCancel)
-            routine.step(m_refresh);
+        if (dialog.editor().fCancel)
+            return;
+        routine.step(m_refresh);
+        // The refresh closes the server's node, which would hide what was just made.
+        if (const QString created = dialog.editor().createdAgency(); !created.isEmpty())
+            routine.step([&] { m_showAgency(created); });
     });
 }
 

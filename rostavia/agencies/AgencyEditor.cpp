@@ -80,6 +80,7 @@ void AgencyEditor::activate()
     Routine routine(formTag("Form_Activate"), ErrorForm::BoundedWithStep);
     routine.run([&] {
         m_mode = nAction;
+        m_createdAgency.clear();
         m_status.clear();
         m_statusTellsName = false;
         m_pending.clear();
@@ -208,6 +209,8 @@ void AgencyEditor::ok()
         emit waitingChanged(false);
         m_busy = false;
         emit changed();
+        if (outcome.created)
+            m_createdAgency = name;
         reportAgencyCreation(outcome, name);
     } else if (m_mode == AgencyDialogMode::Edit) {
         applyChanges();

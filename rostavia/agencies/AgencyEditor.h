@@ -56,6 +56,8 @@ public:
     int selectedRange() const { return m_selected; }
     bool changeRemoveEnabled() const { return m_selected >= 0; }
     const PendingRanges& pending() const { return m_pending; }
+    // The agency this showing's OK created; empty while it created none.
+    const QString& createdAgency() const { return m_createdAgency; }
 
     // The dialog is shown: it starts afresh in the mode nAction names.
     void activate();
@@ -117,6 +119,7 @@ private:
     AgencyDialogMode m_mode = AgencyDialogMode::Create;
     QString m_caption;
     QString m_name;
+    QString m_createdAgency;
     QString m_status;
     bool m_okEnabled = false;
     bool m_busy = false;

@@ -181,6 +181,21 @@ void MainWindowController::mnuRefresh_Click()
     });
 }
 
+void MainWindowController::showAgency(const QString& name)
+{
+    const QModelIndex server = m_tree.findNode(m_builder.strConnectedServerKey());
+    if (!server.isValid())
+        return;
+    for (int row = 0; row < m_tree.rowCount(server); ++row) {
+        const QModelIndex node = m_tree.index(row, 0, server);
+        const std::shared_ptr<classRSV> tag = m_tree.tag(node);
+        if (tag && tag->TypeOfNode() == nodetypeAgency && m_tree.text(node).compare(name, Qt::CaseInsensitive) == 0) {
+            emit nodeMadeVisible(node);
+            return;
+        }
+    }
+}
+
 void MainWindowController::mnuSearch_Click()
 {
     ProgramState& state = programState();

@@ -58,6 +58,10 @@ public:
     void refreshSubscriberGrid();
 
     void mnuRefresh_Click();
+    // Brings the connected server's agency of that name into sight, its ancestors
+    // expanded, leaving the selection where it is; nothing when the tree shows no such
+    // agency.
+    void showAgency(const QString& name);
     void mnuSearch_Click();
     // Import User on the selected server node: the import window opens on it when its
     // import control accepts the server.

@@ -70,7 +70,8 @@ public:
 frmMain::frmMain(QWidget* parent)
     : QMainWindow(parent),
       m_agencyCommands([this] { return m_controller.tree().text(m_controller.selectedNode()); },
-                       [this] { m_controller.mnuRefresh_Click(); })
+                       [this] { m_controller.mnuRefresh_Click(); },
+                       [this](const QString& agency) { m_controller.showAgency(agency); })
 {
     setObjectName(QStringLiteral("frmMain"));
     m_controller.setImportWindowOwner(this);

@@ -17,11 +17,14 @@ public:
     {
         if (!QFileInfo(target.location).isFile())
             throw Failure(db::ErrorNumber::Fail, unreachable(target, QStringLiteral("it has no database")));
-        if (ServerControls::forServer(target.serverName).loginRefused())
+        const ServerControls& controls = ServerControls::forServer(target.serverName);
+        if (controls.loginRefused())
             throw Failure(db::ErrorNumber::LoginRefused,
                           QStringLiteral("Login failed: the Talvo server %1 refused the login.").arg(target.serverName));
 
         auto database = std::make_unique<SqliteDatabase>(target.location, SqliteDatabase::OpenMode::Existing);
+        if (const std::optional<std::chrono::milliseconds> wait = controls.lockWait())
+            database->setLockWait(*wait);
         SchemaInfo schema = schemaOf(*database, target);
         return std::make_unique<EmbeddedSession>(target.serverName, std::move(database), std::move(schema));
     }

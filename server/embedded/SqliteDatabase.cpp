@@ -20,7 +20,7 @@ namespace {
 const QString timestampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
 // Another connection's commit holds the file only briefly.
-constexpr int lockWaitMilliseconds = 2000;
+constexpr std::chrono::milliseconds defaultLockWait{2000};
 
 int handOnStatement(unsigned int, void* sink, void* statement, void* text)
 {
@@ -233,13 +233,18 @@ SqliteDatabase::SqliteDatabase(const QString& path, OpenMode mode)
         throw Failure(db::ErrorNumber::Fail, QStringLiteral("Cannot open the database %1: %2").arg(path, reason));
     }
     sqlite3_extended_result_codes(m_handle, 1);
-    sqlite3_busy_timeout(m_handle, lockWaitMilliseconds);
+    setLockWait(defaultLockWait);
     try {
         installServerFunctions(m_handle);
     } catch (...) {
         sqlite3_close(m_handle);
         throw;
     }
+}
+
+void SqliteDatabase::setLockWait(std::chrono::milliseconds wait)
+{
+    sqlite3_busy_timeout(m_handle, int(wait.count()));
 }
 
 void SqliteDatabase::traceStatements(StatementSink sink)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,10 @@ public:
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // How long a statement waits for a lock that another connection holds before it is
+    // refused with SQLITE_BUSY.
+    void setLockWait(std::chrono::milliseconds wait);
 
     // Runs one statement, binding the values to its "?" marks in order. Column types come
     // from the declared types; a column without one takes the type of its first value.

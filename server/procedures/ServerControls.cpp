@@ -82,6 +82,11 @@ void ServerControls::recordStatement(const QString& statement)
     m_statements.append(statement);
 }
 
+void ServerControls::setLockWait(std::optional<std::chrono::milliseconds> wait)
+{
+    m_lockWait = wait;
+}
+
 void ServerControls::reset()
 {
     *this = ServerControls();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -66,6 +67,11 @@ public:
     const QStringList& statementJournal() const { return m_statements; }
     void recordStatement(const QString& statement);
 
+    // How long the sessions opened from now on wait for a lock that another session
+    // holds; nullopt for the server's own wait.
+    void setLockWait(std::optional<std::chrono::milliseconds> wait);
+    std::optional<std::chrono::milliseconds> lockWait() const { return m_lockWait; }
+
     // A server that works and has an empty journal.
     void reset();
 
@@ -84,6 +90,7 @@ private:
     QList<JournalEntry> m_journal;
     bool m_journalsStatements = false;
     QStringList m_statements;
+    std::optional<std::chrono::milliseconds> m_lockWait;
 };
 
 } // namespace talvo::server

@@ -12,6 +12,7 @@
 #include "tests/objectcontrol/wizard/WindowControls.h"
 #include "tests/rostavia/mainwindow/Screenshot.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 
 namespace talvo::objectcontrol::test {
@@ -128,7 +133,7 @@ TEST_F(PageWindowsTest, TheProgressPageListsThePendingActionsAndFollowsTheEngine
         progress->updateStatus(QStringLiteral("Copying greetings for Alice Smith"), true);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Move Object Wizard - Perform Move"));
-    EXPECT_EQ(rowsOf(control<QListWidget>(*window, "lstActions")).join(QLatin1Char('\n')).toStdString(),
+    EXPECT_EQ(control<QPlainTextEdit>(*window, "lstActions").toPlainText().toStdString(),
               "Moving object Alice Smith from TALVO1 to TALVO2\nSource System Changes\n\tChange owner  Bob Jones\n"
               "\tChange caller input keys action  -- Send Caller To Operator (Attempt transfer for)\n"
               "Destination System Changes\n\tChange COS  -- Use Existing COS Default Subscriber");
@@ -159,6 +164,33 @@ TEST_F(PageWindowsTest, TheFinishedPageSumsUpTheRunAndOnlyFinishes)
     control<QPushButton>(*window, "cmdFinish").click();
     EXPECT_TRUE(run.pages().hasEnded());
     EXPECT_FALSE(run.cancelled);
+}
+
+// A decision names objects in full, and what tells one decision from another may come last.
+TEST_F(PageWindowsTest, TheProgressAndFinishedPagesShowALongDecisionWholeWithinTheirWidth)
+{
+    const QString owner = QStringLiteral("Bob Jones (Send to greetings of the Eastern Regional Sales Administrators "
+                                         "and of the Western Regional GreetingsAdministrators)");
+    run.context.set(K::DestinationSystem, talvo2);
+    run.context.set(K::SourceSystem_Owner, decisionOf(actionNoAction, owner, 1));
+    const struct {
+        int state;
+        WizardPage* page;
+        const char* box;
+    } pages[] = {{4, progress.get(), "lstActions"}, {5, finished.get(), "txtChangesMade"}};
+    for (const auto& [state, page, boxName] : pages) {
+        nextUntil(run, state);
+        auto window = shownWindowOf(*page);
+        const auto& box = control<QAbstractScrollArea>(*window, boxName);
+        EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0) << boxName;
+        const auto* text = qobject_cast<const QPlainTextEdit*>(&box);
+        ASSERT_NE(text, nullptr) << boxName;
+        const QTextBlock line = text->document()->find(owner).block();
+        ASSERT_TRUE(line.isValid()) << boxName << ": " << text->toPlainText().toStdString();
+        EXPECT_GT(line.layout()->lineCount(), 1) << boxName;
+        for (int row = 0; row < line.layout()->lineCount(); ++row)
+            EXPECT_LE(line.layout()->lineAt(row).naturalTextWidth(), text->viewport()->width()) << boxName;
+    }
 }
 
 TEST_F(PageWindowsTest, TheTransitionPageTakesTheRunsTextsWhenShownAndItsCaptionsOnALanguageSwitch)

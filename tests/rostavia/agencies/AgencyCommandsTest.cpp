@@ -4,9 +4,11 @@
 
 #include "tests/rostavia/agencies/AgencyFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 
 namespace talvo::rostavia::test {
 namespace {
@@ -35,11 +37,13 @@ protected:
     MainWindowController& controller() { return window.controller(); }
     MainMenus& menus() { return controller().menus(); }
 
+    QModelIndex talvo1Node() { return controller().tree().findNode(QStringLiteral("{TALVO1}(nodeHomeServer)-East")); }
+
     // The agencies the tree shows under TALVO1, and the selected node's text.
     QStringList agencyNodes()
     {
         const NetworkTreeModel& tree = controller().tree();
-        const QModelIndex server = tree.findNode(QStringLiteral("{TALVO1}(nodeHomeServer)-East"));
+        const QModelIndex server = talvo1Node();
         QStringList agencies;
         for (int row = 0; row < tree.rowCount(server); ++row)
             agencies.append(tree.text(tree.index(row, 0, server)));
@@ -47,17 +51,22 @@ protected:
     }
     QString selectedText() { return controller().tree().text(controller().selectedNode()); }
 
-    void selectAgency(const QString& name)
+    // The node of TALVO1's agency of that name; invalid when the tree shows none.
+    QModelIndex agencyNode(const QString& name)
     {
         const NetworkTreeModel& tree = controller().tree();
-        const QModelIndex server = tree.findNode(QStringLiteral("{TALVO1}(nodeHomeServer)-East"));
-        for (int row = 0; row < tree.rowCount(server); ++row) {
-            const QModelIndex agency = tree.index(row, 0, server);
-            if (tree.text(agency) == name) {
-                controller().treeSelection().setCurrentIndex(agency, QItemSelectionModel::ClearAndSelect);
-                controller().tvMain_NodeClick(agency);
-            }
-        }
+        const QModelIndex server = talvo1Node();
+        for (int row = 0; row < tree.rowCount(server); ++row)
+            if (tree.text(tree.index(row, 0, server)) == name)
+                return tree.index(row, 0, server);
+        return {};
+    }
+
+    void selectAgency(const QString& name)
+    {
+        const QModelIndex agency = agencyNode(name);
+        controller().treeSelection().setCurrentIndex(agency, QItemSelectionModel::ClearAndSelect);
+        controller().tvMain_NodeClick(agency);
     }
 
     frmMain window;
@@ -74,10 +83,18 @@ TEST_F(AgencyCommandsTest, CreateNewAgencyAddsTheAgencyToTheTree)
         dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
 
+    window.show();
     menus().mnuAgencyCreateNew.trigger();
+    QApplication::processEvents();
 
     EXPECT_EQ(agencyNodes(), (QStringList{"East", "North", "South"}));
+    // The selection stays where the refresh put it, while the way to the new agency is open.
     EXPECT_EQ(selectedText(), talvo1);
+    const auto& tvMain = *window.findChild<QTreeView*>(QStringLiteral("tvMain"));
+    const QModelIndex created = agencyNode(QStringLiteral("East"));
+    for (QModelIndex ancestor = created.parent(); ancestor.isValid(); ancestor = ancestor.parent())
+        EXPECT_TRUE(tvMain.isExpanded(ancestor)) << controller().tree().text(ancestor).toStdString();
+    EXPECT_TRUE(tvMain.viewport()->rect().contains(tvMain.visualRect(created)));
 }
 
 TEST_F(AgencyCommandsTest, CancelledCreationLeavesTheTreeAlone)
@@ -110,7 +127,8 @@ TEST_F(AgencyCommandsTest, TheEditCommandOpensTheSelectedAgencyWithItsRanges)
     bool refreshed = false;
     QObject::connect(&controller(), &MainWindowController::treeBuilt, [&] { refreshed = true; });
     selectAgency(QStringLiteral("North"));
-    AgencyCommands commands([this] { return selectedText(); }, [this] { controller().mnuRefresh_Click(); });
+    AgencyCommands commands([this] { return selectedText(); }, [this] { controller().mnuRefresh_Click(); },
+                            [](const QString&) {});
     QTimer::singleShot(0, [] {
         dlgAgency& dialog = agencyDialog();
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Edit Agency"));

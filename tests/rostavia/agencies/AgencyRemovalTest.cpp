@@ -15,7 +15,7 @@ protected:
     // Remove Agency on the node of that agency.
     void removeAgency(const QString& name)
     {
-        AgencyCommands commands([name] { return name; }, [this] { ++refreshes; });
+        AgencyCommands commands([name] { return name; }, [this] { ++refreshes; }, [](const QString&) {});
         commands.mnuAgencyRemove_Click();
     }
 

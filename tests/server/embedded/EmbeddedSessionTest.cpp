@@ -2,6 +2,10 @@
 
 #include "platform/database/ServerFailure.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
+
 namespace talvo::test {
 namespace {
 
@@ -73,23 +77,29 @@ TEST_F(EmbeddedSessionTest, TransactionsCoverStatementsAndProcedures)
     EXPECT_EQ(other->execute(count, {}).rows[0][0], QVariant(2));
 }
 
-// Another connection's change to what a transaction read waits for the transaction's
-// end, refused once it has waited too long: it cannot land between the transaction's
-// read and its own write, which goes through.
+// Another connection's change to what a transaction read is refused for the lock the
+// transaction holds: it cannot land between the transaction's read and its own write,
+// which goes through.
 TEST_F(EmbeddedSessionTest, WhatATransactionReadWithLockHintsStaysAsReadUntilItEnds)
 {
     run(QStringLiteral("INSERT INTO TalvoSetupParameters (Name, Value) VALUES ('@Checked', 'as read')"));
+    // Refused at once rather than after the server's wait for the lock.
+    controls().setLockWait(std::chrono::milliseconds(0));
     const auto other = open();
 
     session->beginTransaction();
     EXPECT_EQ(firstColumn(QStringLiteral("SELECT Value FROM TalvoSetupParameters WITH (UPDLOCK, HOLDLOCK) "
                                          "WHERE Name = '@Checked'")),
               QVariantList{QStringLiteral("as read")});
-    EXPECT_NE(failureNumberOf([&] {
-                  other->execute(
-                      QStringLiteral("UPDATE TalvoSetupParameters SET Value = 'changed' WHERE Name = '@Checked'"), {});
-              }),
-              0);
+    try {
+        other->execute(QStringLiteral("UPDATE TalvoSetupParameters SET Value = 'changed' WHERE Name = '@Checked'"),
+                       {});
+        ADD_FAILURE() << "the change landed inside the transaction";
+    } catch (const db::ServerFailure& refusal) {
+        EXPECT_EQ(refusal.number(), db::ErrorNumber::ErrorsInCommand);
+        ASSERT_EQ(refusal.records().size(), 1);
+        EXPECT_EQ(refusal.records()[0].nativeError, SQLITE_BUSY) << refusal.description().toStdString();
+    }
     run(QStringLiteral("UPDATE TalvoSetupParameters SET Value = 'written' WHERE Name = '@Checked'"));
     session->commitTransaction();
 
