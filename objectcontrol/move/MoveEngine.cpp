@@ -10,6 +10,7 @@
 #include "objectcontrol/move/SettingsCopy.h"
 #include "objectcontrol/move/SourceSubscriber.h"
 #include "objectcontrol/move/SubscriberCreation.h"
+#include "objectcontrol/wizard/Sentences.h"
 #include "objectcontrol/wizard/WizardRun.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -62,15 +63,6 @@ template <typename Function> void forEachObjectKey(Function&& function)
 void forgetPreviousObject(WizardContext& context)
 {
     forEachObjectKey([&](const auto& key) { context.remove(key); });
-}
-
-// Sentences told one after another, each ending with its full stop.
-QString sentences(const QStringList& told)
-{
-    QStringList ended;
-    for (const QString& sentence : told)
-        ended.append(sentence.endsWith(QLatin1Char('.')) ? sentence : sentence + QLatin1Char('.'));
-    return ended.join(QStringLiteral("  "));
 }
 
 // What the run made of one object, kept in its record.
@@ -207,8 +199,9 @@ private:
 
     // Something around a moved subscriber that did not end well: for its report and the
     // finished page.
-    void warn(const ContextKey<QString>& key, const QString& warning)
+    void warn(const ContextKey<QString>& key, const QString& told)
     {
+        const QString warning = sentence(told);
         m_context.set(key, warning);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + warning, LogLevel::Warning,
                    moveTag("moveObject"));

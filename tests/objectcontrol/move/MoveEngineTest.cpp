@@ -366,7 +366,8 @@ TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarrie
 
 // Whatever keeps a subscriber from reaching the destination whole leaves both servers as
 // they were, the subscriber on the source with all its rows and recordings; the failure
-// names the step and what failed in it.
+// names the step and what failed in it, and ends with one full stop, whatever the detail
+// ends with.
 TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeavesNothingOnTheDestination)
 {
     server::ServerControls& controls = server::ServerControls::forServer(talvo2);
@@ -399,26 +400,28 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
     ASSERT_TRUE(QDir().mkpath(outsideFolder));
     const QString destinationStreams = QFileInfo(earlier).absolutePath();
     QString publicListView;
-    // Each case puts back what it broke.
+    // Each case puts back what it broke; told is how its failure ends.
     const struct {
         const char* name;
         std::function<void()> arrange;
         std::function<void()> restore;
-        const char* reason;
+        QString told;
     } cases[] = {
         {"the creation is refused", [&] { controls.setRaisesError(QStringLiteral("sp_CreateSubscriber"), 50000); },
-         [&] { controls.reset(); }, "could not be created on TALVO2"},
+         [&] { controls.reset(); },
+         QStringLiteral("it could not be created on TALVO2: The procedure sp_CreateSubscriber failed with error 50000.")},
         {"an alternate extension is refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_AddAltDtmfId"), 50000); }, [&] { controls.reset(); },
-         "Copying alternate extensions... (The procedure sp_AddAltDtmfId failed with error 50000.)"},
+         QStringLiteral("Copying alternate extensions... (The procedure sp_AddAltDtmfId failed with error 50000.)")},
         {"the caller-input keys are refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000); }, [&] { controls.reset(); },
-         "Copying caller input settings... (The procedure sp_ModifyMenuEntry failed with error 50000.)"},
+         QStringLiteral("Copying caller input settings... (The procedure sp_ModifyMenuEntry failed with error 50000.)")},
         {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
          [&] { QFile::rename(greetingFile + ".away", greetingFile); },
-         "Copying greetings... (File not found: \\\\TALVO1\\Zidodo Files\\Streams\\"},
+         QStringLiteral("Copying greetings... (File not found: \\\\TALVO1\\Zidodo Files\\") + greeting
+             + QStringLiteral(").")},
         {"the greetings' recordings cannot be read on the source", [&] { defineGreetingView(""); },
-         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings... (no such column: StreamPath)"},
+         [&] { defineGreetingView("StreamPath,"); }, QStringLiteral("Copying greetings... (no such column: StreamPath).")},
         {"a recording's path leads out of the share",
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
@@ -427,7 +430,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
          },
-         "Copying voice name... (..\\..\\TALVO2\\TalvoDb.sqlite is no file on the share of TALVO1.)"},
+         QStringLiteral("Copying voice name... (..\\..\\TALVO2\\TalvoDb.sqlite is no file on the share of TALVO1.)")},
         // More refusals than the list copy's error bound allows.
         {"the private list's members are refused",
          [&] {
@@ -449,7 +452,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
          },
-         "Copying private lists... (refused)"},
+         QStringLiteral("Copying private lists... (refused).")},
         {"the destination's public lists cannot be read",
          [&] {
              server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
@@ -464,7 +467,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(publicListView);
          },
-         "Copying private lists... (no such table: vw_DistributionList; 1 more in the log file)"},
+         QStringLiteral("Copying private lists... (no such table: vw_DistributionList; 1 more in the log file).")},
         {"a recording on the source's share is a link out of it",
          [&] {
              QFile::rename(voiceNameFile, voiceNameFile + ".away");
@@ -474,7 +477,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              QFile::remove(voiceNameFile);
              QFile::rename(voiceNameFile + ".away", voiceNameFile);
          },
-         ".wav is no file on the share of TALVO1.)"},
+         QStringLiteral("Copying voice name... (") + voiceName + QStringLiteral(" is no file on the share of TALVO1.)")},
         {"the destination's folder of recordings is a link out of its share",
          [&] {
              QDir().rename(destinationStreams, destinationStreams + ".away");
@@ -485,10 +488,10 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              QFile::remove(destinationStreams);
              QDir().rename(destinationStreams + ".away", destinationStreams);
          },
-         ".wav is no file on the share of TALVO2.)"},
+         QStringLiteral(".wav is no file on the share of TALVO2.)")},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
-         "could not be removed from TALVO1: the source refused"},
+         QStringLiteral("could not be removed from TALVO1: the source refused.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +504,10 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
         EXPECT_TRUE(moveOne().reachedEnd);
 
         const QString failure = run.context.value(K::MoveFailure);
-        EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("The subscriber was not moved and stays on the source server as "
+                                                      "it was: ")))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.endsWith(c.told)) << failure.toStdString();
         EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
         expectFailureTold(failure);
@@ -539,9 +545,10 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         const char* reported;
     } cases[] = {
         {"dfox", server::SyncOutcome::error(7, QStringLiteral("Connector down")),
-         "reported the error 7 Connector down"},
-        {"gking", server::SyncOutcome::never(), "no result in the time allowed"},
-        {"clee", server::SyncOutcome::noRow(), "the ticket was not found"},
+         "reported the error 7 Connector down."},
+        {"gking", server::SyncOutcome::never(),
+         "no result in the time allowed; check that the directory synchronisation service runs."},
+        {"clee", server::SyncOutcome::noRow(), "the ticket was not found."},
     };
     server::KvSqlChangeWriter& changeWriter = server::KvSqlChangeWriter::forServer(talvo2);
     for (const auto& c : cases) {
@@ -555,7 +562,7 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
 
         const QString reported = run.reportDocument->documentElement().attribute(QStringLiteral("DirectorySync"));
         EXPECT_TRUE(reported.startsWith(QStringLiteral("The directory synchronisation on TALVO2 did not complete: ")));
-        EXPECT_TRUE(reported.contains(QLatin1String(c.reported))) << reported.toStdString();
+        EXPECT_TRUE(reported.endsWith(QLatin1String(c.reported))) << reported.toStdString();
         // Moved all the same, with the warning for the finished page.
         EXPECT_TRUE(run.failedObjects.isEmpty());
         EXPECT_TRUE(run.objectWarnings.value(0).endsWith(QStringLiteral("): ") + reported));
