@@ -44,6 +44,7 @@ constexpr int sourceNotReadBefore = 1323;
 constexpr int globalRowNotWritten = 1325;
 constexpr int changedDuringMove = 1326;
 constexpr int goneBeforeMove = 1327;
+constexpr int sameUserOnDestination = 1334;
 constexpr int syncIncomplete = 1306;
 
 // Calls the function with each key that the move of one object fills in.
@@ -104,8 +105,7 @@ public:
         }
         const CreatedSubscriber created = createSubscriber(m_run);
         if (!created.replaced)
-            return fail({myLoadString(notCreatedOn) + destination
-                         + (created.failure.isEmpty() ? QString() : QStringLiteral(": ") + created.failure)});
+            return failCreation(created.failure);
         const ReplacedGlobalRows& replaced = *created.replaced;
 
         // Whichever way the move ends, the recordings it replaced on the destination go
@@ -214,15 +214,29 @@ private:
         return fail(QStringList{reason} + taken.told, taken.source);
     }
 
+    // The destination refused the subscriber. A subscriber of the same directory user
+    // standing there may be another administrator's move of this one, which may still
+    // take it off the source: that the source holds it now does not tell that it stays.
+    bool failCreation(const QString& why)
+    {
+        const QString destination = m_context.value(K::DestinationSystem);
+        QStringList told{myLoadString(notCreatedOn) + destination
+                         + (why.isEmpty() ? QString() : QStringLiteral(": ") + why)};
+        if (!destinationHoldsDirectoryUser(m_run))
+            return fail(told);
+        told.append(myLoadString(sameUserOnDestination).arg(destination));
+        return fail(told, readSourceSubscriber(m_run), notMoved);
+    }
+
     bool fail(const QStringList& told) { return fail(told, readSourceSubscriber(m_run)); }
 
     // The failure says what became of the subscriber on the source as the source shows
-    // it now, and then why.
-    bool fail(const QStringList& told, SourceSubscriberState sourceNow)
+    // it now, with the heading given for a source that holds it, and then why.
+    bool fail(const QStringList& told, SourceSubscriberState sourceNow, int headingWhileHeld = notMovedStaysOnSource)
     {
         int heading = notMoved;
         if (sourceHoldsSubscriber(sourceNow))
-            heading = notMovedStaysOnSource;
+            heading = headingWhileHeld;
         else if (sourceNow == SourceSubscriberState::Gone)
             heading = notMovedGoneFromSource;
         const QString failure = myLoadString(heading) + sentences(told);

@@ -991,5 +991,37 @@ TEST_F(MoveEngineTest, ASubscriberThatLeftTheSourceDuringTheMoveIsTakenBackOffTh
     expectFailureTold(failure);
 }
 
+// Two administrators move the same subscriber to the same server at once. The other's
+// move has made her on TALVO2 and copies her recordings when the destination refuses
+// this move's creation: she still stands on TALVO1, but the other move takes her off it
+// a moment later, so this one does not tell that she stays there.
+TEST_F(MoveEngineTest, AMoveRefusedWhileAnotherMovesTheSubscriberThereDoesNotTellThatItStays)
+{
+    WizardRun other{actionmove, false};
+    ASSERT_TRUE(openTalvoDB(other.sourceConnection, talvo1));
+    ASSERT_TRUE(openTalvoDB(other.destinationConnection, talvo2));
+    prepare(other, other.context, QStringLiteral("asmith"));
+    prepare(QStringLiteral("asmith"));
+    ProgressRecorder otherProgress;
+    otherProgress.onStatus = [&](const QString& line) {
+        if (line == QStringLiteral("Copying greetings..."))
+            moveOne();
+    };
+    SourceRemovalDouble otherRemoval;
+
+    MoveEngine(otherRemoval.function()).processObject(other, otherProgress);
+
+    EXPECT_FALSE(other.context.holds(K::MoveFailure));
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 1);
+    EXPECT_EQ(removal.calls, 0);
+    const QString failure = run.context.value(K::MoveFailure);
+    EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved: it could not be created on TALVO2: The alias "
+                                      "'asmith' is already in use.  TALVO2 already holds a subscriber of the same "
+                                      "directory user, perhaps moved there by another administrator at the same time; "
+                                      "check both servers."));
+    expectFailureTold(failure);
+}
+
 } // namespace
 } // namespace talvo::objectcontrol::test
