@@ -44,6 +44,8 @@ constexpr int sourceNotReadBefore = 1323;
 constexpr int globalRowNotWritten = 1325;
 constexpr int changedDuringMove = 1326;
 constexpr int goneBeforeMove = 1327;
+constexpr int notMovedStaysWithChange = 1332;
+constexpr int changedWithinRemoval = 1333;
 constexpr int sameUserOnDestination = 1334;
 constexpr int syncIncomplete = 1306;
 
@@ -134,7 +136,8 @@ public:
         case SourceSubscriberState::AsRead:
         case SourceSubscriberState::Changed:
             if (changed)
-                return takeBack(replaced, recordings, myLoadString(changedDuringMove).arg(source));
+                return takeBack(replaced, recordings, myLoadString(changedDuringMove).arg(source),
+                                notMovedStaysWithChange);
             return takeBack(replaced, recordings,
                             myLoadString(keptBySource) + source
                                 + (removalRefused ? QStringLiteral(": ") + *removalFailure : QString()));
@@ -169,13 +172,14 @@ private:
 
     // Inside the source's removal, before anything is handed over: an edit made since the
     // wizard read the subscriber, during the copy too, is raised, so that the source keeps
-    // it rather than remove it with the subscriber.
+    // it rather than remove it with the subscriber. The removal logs it as its reason, so
+    // it says no more than that: the move is taken back only afterwards.
     void compareWithinRemoval(bool& changed)
     {
         changed = readSourceSubscriberHeld(m_run) == SourceSubscriberState::Changed;
         if (changed)
             raiseFailure(unspecifiedFailureNumber,
-                         myLoadString(changedDuringMove).arg(m_context.value(K::SourceSystem)));
+                         myLoadString(changedWithinRemoval).arg(m_context.value(K::SourceSystem)));
     }
 
     // Inside the source's removal: a refusal is raised, so that the source keeps the
@@ -208,10 +212,11 @@ private:
         m_run.noteWarning(m_index, warning);
     }
 
-    bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
+    bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason,
+                  int headingWhileHeld = notMovedStaysOnSource)
     {
         const TakenBack taken = takeMoveBack(m_run, replaced, recordings);
-        return fail(QStringList{reason} + taken.told, taken.source);
+        return fail(QStringList{reason} + taken.told, taken.source, headingWhileHeld);
     }
 
     // The destination refused the subscriber. A subscriber of the same directory user

@@ -920,7 +920,8 @@ TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMov
 
 // Another administrator edits the subscriber on the source while the move copies its
 // recordings: removed with the subscriber, the edit would be lost. The removal compares
-// the subscriber again within its own transaction and keeps it, with the edit.
+// the subscriber again within its own transaction and keeps it, with the edit. The log
+// tells the take-back once it is done, not when the removal is refused.
 TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
 {
     const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
@@ -948,6 +949,7 @@ TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
         prepare(QStringLiteral("asmith"));
         const QStringList sourceBefore = digestOf(source, talvo1);
         const QStringList destinationBefore = digestOf(destination, talvo2);
+        const qsizetype logBefore = newLogText().size();
         progress.onStatus = [&](const QString& line) {
             if (line == QStringLiteral("Copying greetings..."))
                 source.execute(QLatin1String(c.edit), {alice});
@@ -957,10 +959,19 @@ TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
         progress.onStatus = {};
 
         const QString failure = run.context.value(K::MoveFailure);
-        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
-                                          "changed on TALVO1 during the move, by another administrator or by the server; "
-                                          "the move was taken back and the change is kept there."));
+        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server with the change "
+                                          "made there: it changed on TALVO1 during the move, by another administrator "
+                                          "or by the server; the move was taken back."));
         expectFailureTold(failure);
+        const QString log = newLogText().mid(logBefore);
+        const qsizetype takingBack = log.indexOf(QStringLiteral("[mdlMoveObject]removeCreatedSubscriber"));
+        ASSERT_GE(takingBack, 0);
+        EXPECT_TRUE(log.left(takingBack).contains(
+            QStringLiteral("The object was not deleted: it changed on TALVO1 during the move, by another "
+                           "administrator or by the server.\r\n")))
+            << log.toStdString();
+        EXPECT_FALSE(log.left(takingBack).contains(QStringLiteral("taken back"))) << log.toStdString();
+        EXPECT_TRUE(log.mid(takingBack).contains(QStringLiteral("asmith: ") + failure)) << log.toStdString();
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
         // Nothing of the removal is left on the source: without the edit, it is as it was,
         // and its directory-wide row of the subscriber is the source's own.
