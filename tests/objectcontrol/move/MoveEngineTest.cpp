@@ -755,8 +755,9 @@ TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber
         {"the source's synchronisation answers", std::nullopt,
          {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused."},
         {"the source's synchronisation does not answer", server::SyncOutcome::never(), {talvo2, {}},
-         "the source refused.  The directory may still lead to the subscriber on TALVO2 instead of the one on "
-         "TALVO1: there was no result in the time allowed; check that the directory synchronisation service runs."},
+         "the source refused.  The directory may still lead to the subscriber taken back off TALVO2, which no longer "
+         "exists, instead of the one on TALVO1: there was no result in the time allowed; check that the directory "
+         "synchronisation service runs."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
