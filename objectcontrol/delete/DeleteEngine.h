@@ -1,5 +1,6 @@
 #pragma once
 
+#include "objectcontrol/wizard/Sentences.h"
 #include "objectcontrol/wizard/WizardEngine.h"
 
 #include <QString>
@@ -20,14 +21,14 @@ class WizardRun;
 struct DeleteOutcome {
     // The object is gone from its server.
     bool deleted = false;
-    // Why not, in words for the administrator; empty when deleted.
+    // Why not, in words for the administrator, ending as a sentence; empty when deleted.
     QString failure;
-    // Of an object deleted: that the directory did not confirm the removal, and why;
-    // empty when it did or was not asked.
+    // Of an object deleted: that the directory did not confirm the removal, and why,
+    // ending as a sentence; empty when it did or was not asked.
     QString warning;
 
-    static DeleteOutcome done(QString warning = {}) { return {true, {}, std::move(warning)}; }
-    static DeleteOutcome failed(QString why) { return {false, std::move(why), {}}; }
+    static DeleteOutcome done(const QString& warning = {}) { return {true, {}, sentence(warning)}; }
+    static DeleteOutcome failed(const QString& why) { return {false, sentence(why), {}}; }
 };
 
 // What the caller of a delete runs on the source connection inside the server's

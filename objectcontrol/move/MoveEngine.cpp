@@ -10,6 +10,7 @@
 #include "objectcontrol/move/SettingsCopy.h"
 #include "objectcontrol/move/SourceSubscriber.h"
 #include "objectcontrol/move/SubscriberCreation.h"
+#include "objectcontrol/wizard/Sentences.h"
 #include "objectcontrol/wizard/WizardRun.h"
 #include "platform/Clock.h"
 #include "platform/EventPump.h"
@@ -43,6 +44,9 @@ constexpr int sourceNotReadBefore = 1323;
 constexpr int globalRowNotWritten = 1325;
 constexpr int changedDuringMove = 1326;
 constexpr int goneBeforeMove = 1327;
+constexpr int notMovedStaysWithChange = 1332;
+constexpr int changedWithinRemoval = 1333;
+constexpr int sameUserOnDestination = 1334;
 constexpr int syncIncomplete = 1306;
 
 // Calls the function with each key that the move of one object fills in.
@@ -62,15 +66,6 @@ template <typename Function> void forEachObjectKey(Function&& function)
 void forgetPreviousObject(WizardContext& context)
 {
     forEachObjectKey([&](const auto& key) { context.remove(key); });
-}
-
-// Sentences told one after another, each ending with its full stop.
-QString sentences(const QStringList& told)
-{
-    QStringList ended;
-    for (const QString& sentence : told)
-        ended.append(sentence.endsWith(QLatin1Char('.')) ? sentence : sentence + QLatin1Char('.'));
-    return ended.join(QStringLiteral("  "));
 }
 
 // What the run made of one object, kept in its record.
@@ -112,8 +107,7 @@ public:
         }
         const CreatedSubscriber created = createSubscriber(m_run);
         if (!created.replaced)
-            return fail({myLoadString(notCreatedOn) + destination
-                         + (created.failure.isEmpty() ? QString() : QStringLiteral(": ") + created.failure)});
+            return failCreation(created.failure);
         const ReplacedGlobalRows& replaced = *created.replaced;
 
         // Whichever way the move ends, the recordings it replaced on the destination go
@@ -142,7 +136,8 @@ public:
         case SourceSubscriberState::AsRead:
         case SourceSubscriberState::Changed:
             if (changed)
-                return takeBack(replaced, recordings, myLoadString(changedDuringMove).arg(source));
+                return takeBack(replaced, recordings, myLoadString(changedDuringMove).arg(source),
+                                notMovedStaysWithChange);
             return takeBack(replaced, recordings,
                             myLoadString(keptBySource) + source
                                 + (removalRefused ? QStringLiteral(": ") + *removalFailure : QString()));
@@ -177,13 +172,14 @@ private:
 
     // Inside the source's removal, before anything is handed over: an edit made since the
     // wizard read the subscriber, during the copy too, is raised, so that the source keeps
-    // it rather than remove it with the subscriber.
+    // it rather than remove it with the subscriber. The removal logs it as its reason, so
+    // it says no more than that: the move is taken back only afterwards.
     void compareWithinRemoval(bool& changed)
     {
         changed = readSourceSubscriberHeld(m_run) == SourceSubscriberState::Changed;
         if (changed)
             raiseFailure(unspecifiedFailureNumber,
-                         myLoadString(changedDuringMove).arg(m_context.value(K::SourceSystem)));
+                         myLoadString(changedWithinRemoval).arg(m_context.value(K::SourceSystem)));
     }
 
     // Inside the source's removal: a refusal is raised, so that the source keeps the
@@ -207,29 +203,45 @@ private:
 
     // Something around a moved subscriber that did not end well: for its report and the
     // finished page.
-    void warn(const ContextKey<QString>& key, const QString& warning)
+    void warn(const ContextKey<QString>& key, const QString& told)
     {
+        const QString warning = sentence(told);
         m_context.set(key, warning);
         oLog().log(m_context.value(K::Alias) + QStringLiteral(": ") + warning, LogLevel::Warning,
                    moveTag("moveObject"));
         m_run.noteWarning(m_index, warning);
     }
 
-    bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason)
+    bool takeBack(const ReplacedGlobalRows& replaced, RecordedFileCopy& recordings, const QString& reason,
+                  int headingWhileHeld = notMovedStaysOnSource)
     {
         const TakenBack taken = takeMoveBack(m_run, replaced, recordings);
-        return fail(QStringList{reason} + taken.told, taken.source);
+        return fail(QStringList{reason} + taken.told, taken.source, headingWhileHeld);
+    }
+
+    // The destination refused the subscriber. A subscriber of the same directory user
+    // standing there may be another administrator's move of this one, which may still
+    // take it off the source: that the source holds it now does not tell that it stays.
+    bool failCreation(const QString& why)
+    {
+        const QString destination = m_context.value(K::DestinationSystem);
+        QStringList told{myLoadString(notCreatedOn) + destination
+                         + (why.isEmpty() ? QString() : QStringLiteral(": ") + why)};
+        if (!destinationHoldsDirectoryUser(m_run))
+            return fail(told);
+        told.append(myLoadString(sameUserOnDestination).arg(destination));
+        return fail(told, readSourceSubscriber(m_run), notMoved);
     }
 
     bool fail(const QStringList& told) { return fail(told, readSourceSubscriber(m_run)); }
 
     // The failure says what became of the subscriber on the source as the source shows
-    // it now, and then why.
-    bool fail(const QStringList& told, SourceSubscriberState sourceNow)
+    // it now, with the heading given for a source that holds it, and then why.
+    bool fail(const QStringList& told, SourceSubscriberState sourceNow, int headingWhileHeld = notMovedStaysOnSource)
     {
         int heading = notMoved;
         if (sourceHoldsSubscriber(sourceNow))
-            heading = notMovedStaysOnSource;
+            heading = headingWhileHeld;
         else if (sourceNow == SourceSubscriberState::Gone)
             heading = notMovedGoneFromSource;
         const QString failure = myLoadString(heading) + sentences(told);

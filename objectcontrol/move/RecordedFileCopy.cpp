@@ -181,6 +181,9 @@ void RecordedFileCopy::copyStream(const QString& streamPath)
         return;
     case ShareFileWrites::Outcome::SourceUnreadable:
         raiseFailure(unspecifiedFailureNumber, QStringLiteral("File not found: ") + sharedPath(source, streamPath));
+    case ShareFileWrites::Outcome::SourceLinkInTheWay:
+        raiseFailure(unspecifiedFailureNumber,
+                     QStringLiteral("Not read through a link on the share: ") + sharedPath(source, streamPath));
     case ShareFileWrites::Outcome::FolderUnreachable:
         raiseFailure(unspecifiedFailureNumber, QStringLiteral("Path not found: ") + shownAs);
     case ShareFileWrites::Outcome::LinkInTheWay:

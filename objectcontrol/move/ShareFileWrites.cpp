@@ -114,8 +114,11 @@ ShareFileWrites::Outcome ShareFileWrites::copy(const QString& from, const QStrin
     const QFileInfo destination(to);
     QFile content;
     const std::optional<ShareFolder> sourceFolder = ShareFolder::open(source.path());
-    if (!sourceFolder || !sourceFolder->openFile(source.fileName(), content))
-        return Outcome::SourceUnreadable;
+    if (!sourceFolder)
+        return errno == ELOOP ? Outcome::SourceLinkInTheWay : Outcome::SourceUnreadable;
+    if (!sourceFolder->openFile(source.fileName(), content))
+        return sourceFolder->entry(source.fileName()) == ShareFolder::Entry::Link ? Outcome::SourceLinkInTheWay
+                                                                                   : Outcome::SourceUnreadable;
     const std::optional<ShareFolder> folder = ShareFolder::open(destination.path(), ShareFolder::Missing::Made);
     if (!folder)
         return errno == ELOOP ? Outcome::LinkInTheWay : Outcome::FolderUnreachable;

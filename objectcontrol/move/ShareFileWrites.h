@@ -24,8 +24,10 @@ public:
     enum class Outcome {
         Copied,
         SourceUnreadable,
+        // A link stands where the source file or a folder on its way should be.
+        SourceLinkInTheWay,
         FolderUnreachable,
-        // A link stands where the file or a folder on its way should be.
+        // A link stands where the destination file or a folder on its way should be.
         LinkInTheWay,
         Unwritten,
     };

@@ -206,6 +206,22 @@ CreatedSubscriber createSubscriber(WizardRun& run)
     return created;
 }
 
+bool destinationHoldsDirectoryUser(const WizardRun& run)
+{
+    Routine routine(moveTag("destinationHoldsDirectoryUser"), ErrorForm::Unbounded, Tracing::Untraced);
+    const QString directoryId = run.context.value(K::SubscriberDirectoryId);
+    bool holds = false;
+    routine.run([&] {
+        routine.step([&] {
+            holds = !directoryId.isEmpty()
+                    && !run.destinationConnection
+                            .execute(QStringLiteral("SELECT 1 FROM vw_Subscriber WHERE DirectoryId = ?"), {directoryId})
+                            .eof();
+        });
+    });
+    return holds;
+}
+
 CreatedSubscriberRemoval removeCreatedSubscriber(WizardRun& run, const ReplacedGlobalRows& replaced, bool sourceLost)
 {
     Routine routine(moveTag("removeCreatedSubscriber"), ErrorForm::Bounded);

@@ -37,6 +37,10 @@ struct CreatedSubscriber {
 };
 CreatedSubscriber createSubscriber(WizardRun& run);
 
+// Whether the destination holds a subscriber of the moved subscriber's directory user
+// (SubscriberDirectoryId). False, the failure logged, when that cannot be read.
+bool destinationHoldsDirectoryUser(const WizardRun& run);
+
 // How the subscriber a move made on the destination was taken off it again.
 struct CreatedSubscriberRemoval {
     // False, the failure logged, when the destination keeps it.

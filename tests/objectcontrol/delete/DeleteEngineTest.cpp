@@ -182,7 +182,7 @@ TEST_F(DeleteEngineTest, ADirectoryThatDoesNotConfirmTheRemovalLeavesTheObjectDe
         qint64 waitedMs;
     } cases[] = {
         {"dfox", SyncOutcome::error(5, QStringLiteral("Directory unreachable")),
-         "the directory reported the error 5 Directory unreachable", 0},
+         "the directory reported the error 5 Directory unreachable.", 0},
         {"gking", SyncOutcome::never(),
          "there was no result in the time allowed; check that the directory synchronisation service runs.", 10000},
         {"clee", SyncOutcome::noRow(), "the ticket was not found.", 0},
@@ -214,7 +214,7 @@ TEST_F(DeleteEngineTest, AnObjectTypeTheEngineCannotDeleteFailsWithNothingDoneAn
     const DeleteOutcome outcome = remove(*run);
 
     EXPECT_FALSE(outcome.deleted);
-    EXPECT_EQ(outcome.failure, QStringLiteral("Objects of this type cannot be deleted: type 2"));
+    EXPECT_EQ(outcome.failure, QStringLiteral("Objects of this type cannot be deleted: type 2."));
     EXPECT_TRUE(proceduresCalled().isEmpty());
     EXPECT_FALSE(report);
     EXPECT_FALSE(run->reportDocument);

@@ -366,7 +366,8 @@ TEST_F(MoveEngineTest, WhatTheDestinationHasNoPlaceForIsListedAndTheRestIsCarrie
 
 // Whatever keeps a subscriber from reaching the destination whole leaves both servers as
 // they were, the subscriber on the source with all its rows and recordings; the failure
-// names the step and what failed in it.
+// names the step and what failed in it, and ends with one full stop, whatever the detail
+// ends with.
 TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeavesNothingOnTheDestination)
 {
     server::ServerControls& controls = server::ServerControls::forServer(talvo2);
@@ -399,26 +400,28 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
     ASSERT_TRUE(QDir().mkpath(outsideFolder));
     const QString destinationStreams = QFileInfo(earlier).absolutePath();
     QString publicListView;
-    // Each case puts back what it broke.
+    // Each case puts back what it broke; told is how its failure ends.
     const struct {
         const char* name;
         std::function<void()> arrange;
         std::function<void()> restore;
-        const char* reason;
+        QString told;
     } cases[] = {
         {"the creation is refused", [&] { controls.setRaisesError(QStringLiteral("sp_CreateSubscriber"), 50000); },
-         [&] { controls.reset(); }, "could not be created on TALVO2"},
+         [&] { controls.reset(); },
+         QStringLiteral("it could not be created on TALVO2: The procedure sp_CreateSubscriber failed with error 50000.")},
         {"an alternate extension is refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_AddAltDtmfId"), 50000); }, [&] { controls.reset(); },
-         "Copying alternate extensions... (The procedure sp_AddAltDtmfId failed with error 50000.)"},
+         QStringLiteral("Copying alternate extensions... (The procedure sp_AddAltDtmfId failed with error 50000.)")},
         {"the caller-input keys are refused",
          [&] { controls.setRaisesError(QStringLiteral("sp_ModifyMenuEntry"), 50000); }, [&] { controls.reset(); },
-         "Copying caller input settings... (The procedure sp_ModifyMenuEntry failed with error 50000.)"},
+         QStringLiteral("Copying caller input settings... (The procedure sp_ModifyMenuEntry failed with error 50000.)")},
         {"a recording is missing on the source's share", [&] { QFile::rename(greetingFile, greetingFile + ".away"); },
          [&] { QFile::rename(greetingFile + ".away", greetingFile); },
-         "Copying greetings... (File not found: \\\\TALVO1\\Zidodo Files\\Streams\\"},
+         QStringLiteral("Copying greetings... (File not found: \\\\TALVO1\\Zidodo Files\\") + greeting
+             + QStringLiteral(").")},
         {"the greetings' recordings cannot be read on the source", [&] { defineGreetingView(""); },
-         [&] { defineGreetingView("StreamPath,"); }, "Copying greetings... (no such column: StreamPath)"},
+         [&] { defineGreetingView("StreamPath,"); }, QStringLiteral("Copying greetings... (no such column: StreamPath).")},
         {"a recording's path leads out of the share",
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"),
@@ -427,7 +430,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
          [&] {
              source.execute(QStringLiteral("UPDATE Subscriber SET StreamPath = ? WHERE Alias = 'asmith'"), {voiceName});
          },
-         "Copying voice name... (..\\..\\TALVO2\\TalvoDb.sqlite is no file on the share of TALVO1.)"},
+         QStringLiteral("Copying voice name... (..\\..\\TALVO2\\TalvoDb.sqlite is no file on the share of TALVO1.)")},
         // More refusals than the list copy's error bound allows.
         {"the private list's members are refused",
          [&] {
@@ -449,7 +452,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(QStringLiteral("DROP TRIGGER refuse_members"));
          },
-         "Copying private lists... (refused)"},
+         QStringLiteral("Copying private lists... (refused).")},
         {"the destination's public lists cannot be read",
          [&] {
              server::SqliteDatabase server2(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing);
@@ -464,7 +467,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              server::SqliteDatabase(databaseFileOf(talvo2), server::SqliteDatabase::OpenMode::Existing)
                  .executeScript(publicListView);
          },
-         "Copying private lists... (no such table: vw_DistributionList; 1 more in the log file)"},
+         QStringLiteral("Copying private lists... (no such table: vw_DistributionList; 1 more in the log file).")},
         {"a recording on the source's share is a link out of it",
          [&] {
              QFile::rename(voiceNameFile, voiceNameFile + ".away");
@@ -474,7 +477,7 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              QFile::remove(voiceNameFile);
              QFile::rename(voiceNameFile + ".away", voiceNameFile);
          },
-         ".wav is no file on the share of TALVO1.)"},
+         QStringLiteral("Copying voice name... (") + voiceName + QStringLiteral(" is no file on the share of TALVO1.)")},
         {"the destination's folder of recordings is a link out of its share",
          [&] {
              QDir().rename(destinationStreams, destinationStreams + ".away");
@@ -485,10 +488,10 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
              QFile::remove(destinationStreams);
              QDir().rename(destinationStreams + ".away", destinationStreams);
          },
-         ".wav is no file on the share of TALVO2.)"},
+         QStringLiteral(".wav is no file on the share of TALVO2.)")},
         {"the source keeps the subscriber", [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Refuses; },
          [&] { removal.behaviour = SourceRemovalDouble::Behaviour::Removes; },
-         "could not be removed from TALVO1: the source refused"},
+         QStringLiteral("could not be removed from TALVO1: the source refused.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +504,10 @@ TEST_F(MoveEngineTest, ASubscriberThatDoesNotArriveWholeStaysOnTheSourceAndLeave
         EXPECT_TRUE(moveOne().reachedEnd);
 
         const QString failure = run.context.value(K::MoveFailure);
-        EXPECT_TRUE(failure.contains(QLatin1String(c.reason))) << failure.toStdString();
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("The subscriber was not moved and stays on the source server as "
+                                                      "it was: ")))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.endsWith(c.told)) << failure.toStdString();
         EXPECT_EQ(digestOf(source, talvo1), sourceBefore);
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
         expectFailureTold(failure);
@@ -539,9 +545,10 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
         const char* reported;
     } cases[] = {
         {"dfox", server::SyncOutcome::error(7, QStringLiteral("Connector down")),
-         "reported the error 7 Connector down"},
-        {"gking", server::SyncOutcome::never(), "no result in the time allowed"},
-        {"clee", server::SyncOutcome::noRow(), "the ticket was not found"},
+         "reported the error 7 Connector down."},
+        {"gking", server::SyncOutcome::never(),
+         "no result in the time allowed; check that the directory synchronisation service runs."},
+        {"clee", server::SyncOutcome::noRow(), "the ticket was not found."},
     };
     server::KvSqlChangeWriter& changeWriter = server::KvSqlChangeWriter::forServer(talvo2);
     for (const auto& c : cases) {
@@ -555,7 +562,7 @@ TEST_F(MoveEngineTest, ADirectorySynchronisationThatDoesNotEndWellIsReported)
 
         const QString reported = run.reportDocument->documentElement().attribute(QStringLiteral("DirectorySync"));
         EXPECT_TRUE(reported.startsWith(QStringLiteral("The directory synchronisation on TALVO2 did not complete: ")));
-        EXPECT_TRUE(reported.contains(QLatin1String(c.reported))) << reported.toStdString();
+        EXPECT_TRUE(reported.endsWith(QLatin1String(c.reported))) << reported.toStdString();
         // Moved all the same, with the warning for the finished page.
         EXPECT_TRUE(run.failedObjects.isEmpty());
         EXPECT_TRUE(run.objectWarnings.value(0).endsWith(QStringLiteral("): ") + reported));
@@ -748,8 +755,9 @@ TEST_F(MoveEngineTest, AMoveTakenBackLeadsTheDirectoryBackToTheSourcesSubscriber
         {"the source's synchronisation answers", std::nullopt,
          {talvo1, idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"))}, "the source refused."},
         {"the source's synchronisation does not answer", server::SyncOutcome::never(), {talvo2, {}},
-         "the source refused.  The directory may still lead to the subscriber on TALVO2 instead of the one on "
-         "TALVO1: there was no result in the time allowed; check that the directory synchronisation service runs."},
+         "the source refused.  The directory may still lead to the subscriber taken back off TALVO2, which no longer "
+         "exists, instead of the one on TALVO1: there was no result in the time allowed; check that the directory "
+         "synchronisation service runs."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -913,7 +921,8 @@ TEST_F(MoveEngineTest, ASubscriberChangedOnTheSourceSinceTheWizardReadItIsNotMov
 
 // Another administrator edits the subscriber on the source while the move copies its
 // recordings: removed with the subscriber, the edit would be lost. The removal compares
-// the subscriber again within its own transaction and keeps it, with the edit.
+// the subscriber again within its own transaction and keeps it, with the edit. The log
+// tells the take-back once it is done, not when the removal is refused.
 TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
 {
     const QString alice = idOf(talvo1, ObjectKind::Subscriber, QStringLiteral("asmith"));
@@ -941,6 +950,7 @@ TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
         prepare(QStringLiteral("asmith"));
         const QStringList sourceBefore = digestOf(source, talvo1);
         const QStringList destinationBefore = digestOf(destination, talvo2);
+        const qsizetype logBefore = newLogText().size();
         progress.onStatus = [&](const QString& line) {
             if (line == QStringLiteral("Copying greetings..."))
                 source.execute(QLatin1String(c.edit), {alice});
@@ -950,10 +960,19 @@ TEST_F(MoveEngineTest, AnEditMadeDuringTheCopyKeepsTheSubscriberOnTheSource)
         progress.onStatus = {};
 
         const QString failure = run.context.value(K::MoveFailure);
-        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server as it was: it "
-                                          "changed on TALVO1 during the move, by another administrator or by the server; "
-                                          "the move was taken back and the change is kept there."));
+        EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and stays on the source server with the change "
+                                          "made there: it changed on TALVO1 during the move, by another administrator "
+                                          "or by the server; the move was taken back."));
         expectFailureTold(failure);
+        const QString log = newLogText().mid(logBefore);
+        const qsizetype takingBack = log.indexOf(QStringLiteral("[mdlMoveObject]removeCreatedSubscriber"));
+        ASSERT_GE(takingBack, 0);
+        EXPECT_TRUE(log.left(takingBack).contains(
+            QStringLiteral("The object was not deleted: it changed on TALVO1 during the move, by another "
+                           "administrator or by the server.\r\n")))
+            << log.toStdString();
+        EXPECT_FALSE(log.left(takingBack).contains(QStringLiteral("taken back"))) << log.toStdString();
+        EXPECT_TRUE(log.mid(takingBack).contains(QStringLiteral("asmith: ") + failure)) << log.toStdString();
         EXPECT_EQ(digestOf(destination, talvo2), destinationBefore);
         // Nothing of the removal is left on the source: without the edit, it is as it was,
         // and its directory-wide row of the subscriber is the source's own.
@@ -981,6 +1000,38 @@ TEST_F(MoveEngineTest, ASubscriberThatLeftTheSourceDuringTheMoveIsTakenBackOffTh
     EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved and is no longer on the source server: it left "
                                       "TALVO1 during the move, removed there by another administrator or by the "
                                       "server."));
+    expectFailureTold(failure);
+}
+
+// Two administrators move the same subscriber to the same server at once. The other's
+// move has made her on TALVO2 and copies her recordings when the destination refuses
+// this move's creation: she still stands on TALVO1, but the other move takes her off it
+// a moment later, so this one does not tell that she stays there.
+TEST_F(MoveEngineTest, AMoveRefusedWhileAnotherMovesTheSubscriberThereDoesNotTellThatItStays)
+{
+    WizardRun other{actionmove, false};
+    ASSERT_TRUE(openTalvoDB(other.sourceConnection, talvo1));
+    ASSERT_TRUE(openTalvoDB(other.destinationConnection, talvo2));
+    prepare(other, other.context, QStringLiteral("asmith"));
+    prepare(QStringLiteral("asmith"));
+    ProgressRecorder otherProgress;
+    otherProgress.onStatus = [&](const QString& line) {
+        if (line == QStringLiteral("Copying greetings..."))
+            moveOne();
+    };
+    SourceRemovalDouble otherRemoval;
+
+    MoveEngine(otherRemoval.function()).processObject(other, otherProgress);
+
+    EXPECT_FALSE(other.context.holds(K::MoveFailure));
+    EXPECT_EQ(countOf(source, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 0);
+    EXPECT_EQ(countOf(destination, QStringLiteral("Subscriber WHERE Alias = 'asmith'")), 1);
+    EXPECT_EQ(removal.calls, 0);
+    const QString failure = run.context.value(K::MoveFailure);
+    EXPECT_EQ(failure, QStringLiteral("The subscriber was not moved: it could not be created on TALVO2: The alias "
+                                      "'asmith' is already in use.  TALVO2 already holds a subscriber of the same "
+                                      "directory user, perhaps moved there by another administrator at the same time; "
+                                      "check both servers."));
     expectFailureTold(failure);
 }
 

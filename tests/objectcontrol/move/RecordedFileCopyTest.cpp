@@ -81,8 +81,10 @@ TEST_F(RecordedFileCopyTest, ALinkPlantedAfterTheCheckIsNeitherWrittenNorReadThr
     const QString onDestination = *streamFileLocalPath(talvo2, voiceName);
     const QString onSource = *streamFileLocalPath(talvo1, voiceName);
     const QString destinationStreams = QFileInfo(onDestination).absolutePath();
+    const QString sourceStreams = QFileInfo(onSource).absolutePath();
     const QString target = writeOutside(QStringLiteral("target"), "outside");
     const QString shownOnDestination = streamFilesSharePath(talvo2) + QLatin1Char('\\') + voiceName;
+    const QString shownOnSource = streamFilesSharePath(talvo1) + QLatin1Char('\\') + voiceName;
     // Each case plants its link during the first copy, the voice name's, and takes it away
     // once the move is over.
     const struct {
@@ -106,8 +108,10 @@ TEST_F(RecordedFileCopyTest, ALinkPlantedAfterTheCheckIsNeitherWrittenNorReadThr
              EXPECT_TRUE(QFile::remove(onSource));
              EXPECT_TRUE(QFile::rename(onSource + QStringLiteral(".away"), onSource));
          },
-         QStringLiteral("Copying voice name... (File not found: ") + streamFilesSharePath(talvo1) + QLatin1Char('\\')
-             + voiceName},
+         QStringLiteral("Copying voice name... (Not read through a link on the share: ") + shownOnSource},
+        {"the source's folder on the way swapped for a link", [&] { swapForLinkOutside(sourceStreams); },
+         [&] { undoSwap(sourceStreams); },
+         QStringLiteral("Copying voice name... (Not read through a link on the share: ") + shownOnSource},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
