@@ -3,7 +3,6 @@
 #include "common/localize/Localize.h"
 #include "common/util/ShownItems.h"
 
-#include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -44,57 +43,6 @@ std::optional<PickedObject> showPickerModally(const PickRequest& request)
 
 } // namespace
 
-// The rows of the picker's last search, with the headers of its layout.
-class PickerRowsModel : public QAbstractTableModel {
-public:
-    PickerRowsModel(const ObjectPicker& picker, QObject* parent) : QAbstractTableModel(parent), m_picker(picker) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_picker.rows().size());
-    }
-
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        const SearchLayout* layout = m_picker.layout();
-        return parent.isValid() || layout == nullptr ? 0 : static_cast<int>(layout->columns.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return m_picker.rows().at(index.row()).value(index.column()).toString();
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        const SearchLayout* layout = m_picker.layout();
-        if (role != Qt::DisplayRole || orientation != Qt::Horizontal || layout == nullptr
-            || section >= layout->columns.size())
-            return {};
-        const int header = layout->columns.at(section).header;
-        return header != 0 ? myLoadString(header) : QString();
-    }
-
-    // The search or the layout changed.
-    void refresh()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-    // The language changed.
-    void refreshHeaders()
-    {
-        if (columnCount() > 0)
-            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
-
-private:
-    const ObjectPicker& m_picker;
-};
-
 dialogSelect::dialogSelect(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -117,7 +65,7 @@ void dialogSelect::dialogSelect_Auto_Init()
     cmdSearch->setText(myLoadString(searchCaption));
     showComboItems(*comboConversation, {myLoadString(greetingEntry), myLoadString(transferEntry)});
     // The texts of the search type follow at once.
-    m_rows->refreshHeaders();
+    m_rows.refreshHeaders();
     showPicker();
 }
 
@@ -132,8 +80,7 @@ void dialogSelect::buildControls()
     cmdSearch->setDefault(true);
     comboConversation = new QComboBox(this);
     myGrid = new QTableView(this);
-    m_rows = new PickerRowsModel(m_picker, this);
-    myGrid->setModel(m_rows);
+    myGrid->setModel(&m_rows);
     myGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     myGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     myGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -226,7 +173,7 @@ void dialogSelect::showPicker()
 
 void dialogSelect::showRows()
 {
-    m_rows->refresh();
+    m_rows.refresh();
     const SearchLayout* layout = m_picker.layout();
     if (layout == nullptr)
         return;

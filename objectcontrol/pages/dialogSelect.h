@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objectcontrol/pages/ObjectPicker.h"
+#include "objectcontrol/pages/PickerRowsModel.h"
 
 #include <QDialog>
 
@@ -12,8 +13,6 @@ class QPushButton;
 class QTableView;
 
 namespace talvo::objectcontrol {
-
-class PickerRowsModel;
 
 // The object picker's window: the "Search By" frame with its field list, text and
 // Search button, the conversation choice, the grid of results and OK and Cancel. What
@@ -43,7 +42,9 @@ private:
     void search();
 
     ObjectPicker m_picker;
-    PickerRowsModel* m_rows = nullptr;
+    // Declared after the picker it reads, so that it ends first: the grid lets go of it
+    // then, and the window hidden as it ends asks nothing of the picker.
+    PickerRowsModel m_rows{m_picker};
     QGroupBox* frameSearchExtended = nullptr;
     QComboBox* comboSearchBy = nullptr;
     QLineEdit* txtSearchString = nullptr;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -20,6 +21,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace talvo::objectcontrol::test {
 namespace {
@@ -148,6 +151,23 @@ TEST_F(PageWindowsTest, TheSearchByListFitsTheEntriesOfEveryTypeWhateverWasSearc
             EXPECT_GE(fit.room, fit.widest) << "type " << then << " after type " << first;
         }
     }
+}
+
+// A window that ends while shown is hidden as it ends, and its grid asks its rows for
+// the headers then: the rows, which read the picker, must be gone before the picker is.
+TEST_F(PageWindowsTest, ThePickersRowsEndBeforeThePickerTheyRead)
+{
+    auto dialog = std::make_unique<dialogSelect>();
+    PickRequest request;
+    request.server = source;
+    dialog->picker().begin(request);
+    dialog->show();
+    const QPointer<QAbstractItemModel> rows = control<QTableView>(*dialog, "myGrid").model();
+    std::optional<bool> rowsLeftAtThePickersEnd;
+    QObject::connect(&dialog->picker(), &QObject::destroyed, [&] { rowsLeftAtThePickersEnd = !rows.isNull(); });
+
+    dialog.reset();
+    EXPECT_EQ(rowsLeftAtThePickersEnd, false);
 }
 
 TEST_F(PageWindowsTest, PickObjectShowsTheOneWindowModallyUntilOkOrItsCloseBox)
